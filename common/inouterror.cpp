@@ -1,0 +1,66 @@
+#include "common/inouterror.h"
+
+#include <cerrno>
+
+namespace {
+
+// Codes with a message of their own; a platform error with one of these numbers but another
+// meaning must not borrow the message.
+constexpr int ownCodes[] = {2, 3, 4, 5, 100, 101, 106};
+
+// Platform errors whose number collides with an own code are reported above this offset,
+// so, for example, a device fault is never shown as "File access denied".
+constexpr int collidingErrorOffset = 1000;
+
+} // namespace
+
+EInOutError::EInOutError(int errorCode)
+    : Exception(inOutErrorMessage(errorCode)), m_errorCode(errorCode)
+{
+}
+
+QString inOutErrorMessage(int errorCode)
+{
+    switch (errorCode) {
+    case 2:
+        return QStringLiteral("File not found");
+    case 3:
+        return QStringLiteral("Invalid filename");
+    case 4:
+        return QStringLiteral("Too many open files");
+    case 5:
+        return QStringLiteral("File access denied");
+    case 100:
+        return QStringLiteral("Read beyond end of file");
+    case 101:
+        return QStringLiteral("Disk full");
+    case 106:
+        return QStringLiteral("Invalid numeric input");
+    default:
+        return QStringLiteral("I/O error %1").arg(errorCode);
+    }
+}
+
+int inOutErrorCodeFor(int errnoValue)
+{
+    switch (errnoValue) {
+    case ENOENT:
+        return 2;
+    case ENOTDIR:
+        return 3;
+    case EMFILE:
+    case ENFILE:
+        return 4;
+    case EACCES:
+    case EPERM:
+    case EISDIR:
+        return 5;
+    default:
+        break;
+    }
+    for (int own : ownCodes) {
+        if (errnoValue == own)
+            return collidingErrorOffset + errnoValue;
+    }
+    return errnoValue;
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "toolkit/tform.h"
+
+// The key words window: English words of the reading texts with their Czech meanings.
+class TFormKW : public TForm
+{
+    Q_OBJECT
+protected:
+    TFormDesign design() override;
+};
+
+extern TFormKW *FormKW;

@@ -1,0 +1,42 @@
+# Shared by the set-up scripts: Debian packages and the build.
+set -euo pipefail
+
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+
+BUILD_PACKAGES=(cmake make g++ qt6-base-dev qt6-multimedia-dev qt6-5compat-dev
+                libgl-dev)
+RUNTIME_PACKAGES=(qt6-qpa-plugins fonts-liberation2 fontconfig
+                  gstreamer1.0-plugins-base gstreamer1.0-plugins-good)
+TEST_PACKAGES=(xvfb xauth x11-utils xdotool libbenchmark-dev)
+
+# Installs the packages that are not installed yet; the package lists are fetched once,
+# and only when something is missing.
+ensure_packages() {
+    local missing=()
+    local package
+    for package in "$@"; do
+        if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+            missing+=("$package")
+        fi
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    local sudo=()
+    [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+    echo "Installing: ${missing[*]}"
+    export DEBIAN_FRONTEND=noninteractive
+    if [ -z "${SORAVIN_APT_UPDATED:-}" ]; then
+        "${sudo[@]}" apt-get update -qq
+        export SORAVIN_APT_UPDATED=1
+    fi
+    "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+jobs() { nproc 2>/dev/null || echo 2; }
+
+# build DIR [cmake options...]: configures DIR when needed and builds it.
+build() {
+    local dir="$1"
+    shift
+    cmake -S "$ROOT" -B "$dir" -G "Unix Makefiles" "$@" >/dev/null
+    cmake --build "$dir" -j"$(jobs)"
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "toolkit/tform.h"
+
+// Speaking task 1: a prompt and six pictures to talk about.
+class TFormTask1 : public TForm
+{
+    Q_OBJECT
+public:
+    TImage *Image1 = nullptr;
+
+protected:
+    TFormDesign design() override;
+};
+
+extern TFormTask1 *FormTask1;

@@ -1,0 +1,60 @@
+#include "testsupport.h"
+
+#include "app/windowset.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTest>
+
+DataFolder::DataFolder()
+{
+    QVERIFY2(m_dir.isValid(), "no temporary folder");
+}
+
+void DataFolder::write(const QString &relativePath, const QByteArray &bytes)
+{
+    const QString full = m_dir.filePath(relativePath);
+    QDir().mkpath(QFileInfo(full).path());
+    QFile file(full);
+    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(full));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+void DataFolder::makeFolder(const QString &relativePath)
+{
+    QVERIFY(QDir().mkpath(m_dir.filePath(relativePath)));
+}
+
+void DataFolder::writeStartupFiles()
+{
+    for (const char *name : {"texty/Listening/questions listening.txt", "texty/Listening/ANSWERS.txt",
+                             "texty/teorie.txt", "texty/cviceni jedna.txt", "texty/results2.txt",
+                             "texty/results3.txt"})
+        write(QString::fromLatin1(name), QByteArray(name) + "\r\n");
+}
+
+StartedProgram::StartedProgram(const QString &dataFolder)
+    : m_previousFolder(QDir::currentPath()), m_application(std::make_unique<TApplication>())
+{
+    QDir::setCurrent(dataFolder);
+    m_application->Initialize();
+    m_application->setMessageSink([this](const QString &caption, const QString &text) {
+        captions.append(caption);
+        messages.append(text);
+    });
+    createWindowSet();
+}
+
+StartedProgram::~StartedProgram()
+{
+    m_application.reset();
+    QDir::setCurrent(m_previousFolder);
+}
+
+void settle()
+{
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "toolkit/tapplication.h"
+
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <memory>
+
+// A data folder made by a test: files with exact bytes under a temporary folder.
+class DataFolder
+{
+public:
+    DataFolder();
+    QString path() const { return m_dir.path(); }
+    // Writes bytes to a file named with "/" between folders, making its folders.
+    void write(const QString &relativePath, const QByteArray &bytes);
+    void makeFolder(const QString &relativePath);
+    // Every text file that the windows read at start-up, each with one line.
+    void writeStartupFiles();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+// The program as started in a data folder: the application object, all nineteen windows,
+// and the messages that the error display would have shown, in order.
+class StartedProgram
+{
+public:
+    explicit StartedProgram(const QString &dataFolder);
+    ~StartedProgram();
+
+    TApplication &application() { return *m_application; }
+    QStringList messages;
+    QStringList captions;
+
+private:
+    QString m_previousFolder;
+    std::unique_ptr<TApplication> m_application;
+};
+
+// Runs the event loop until nothing is pending, so deferred redraws have happened.
+void settle();

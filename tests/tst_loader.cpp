@@ -1,0 +1,243 @@
+// The data file loader: the reading rules, the error codes and messages, and what a panel
+// holds after a load.
+#include "common/datapath.h"
+#include "common/textloader.h"
+#include "testsupport.h"
+#include "toolkit/controls.h"
+
+#include <QDir>
+#include <QTest>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+using Lines = QList<QByteArray>;
+Q_DECLARE_METATYPE(Lines)
+
+namespace {
+
+Lines linesOf(const TStrings &document)
+{
+    Lines lines;
+    for (qsizetype i = 0; i < document.count(); ++i)
+        lines.append(document.line(i).toByteArray());
+    return lines;
+}
+
+// Changes into a folder for the life of a test.
+class InFolder
+{
+public:
+    explicit InFolder(const QString &path) : m_previous(QDir::currentPath()) { QDir::setCurrent(path); }
+    ~InFolder() { QDir::setCurrent(m_previous); }
+
+private:
+    QString m_previous;
+};
+
+} // namespace
+
+class TestLoader : public QObject
+{
+    Q_OBJECT
+private slots:
+    void readingRules_data();
+    void readingRules();
+    void truncatedReadDropsLineInProgress();
+    void openErrors_data();
+    void openErrors();
+    void errorCodes_data();
+    void errorCodes();
+    void namesMatchIgnoringCase();
+    void tooManyOpenFiles();
+    void panelAfterLoad();
+    void failedLoadEmptiesPanel();
+    void panelShowsCodePage();
+};
+
+void TestLoader::readingRules_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<Lines>("lines");
+
+    const QByteArray longLine(1000, 'x');
+    QTest::newRow("empty file") << QByteArray() << Lines{};
+    QTest::newRow("CR LF, no final break") << QByteArray("a\r\nb") << Lines{"a", "b"};
+    QTest::newRow("LF LF keeps empty line") << QByteArray("a\n\nb\n") << Lines{"a", "", "b"};
+    QTest::newRow("lone CR dropped") << QByteArray("a\rb\n") << Lines{"ab"};
+    QTest::newRow("lone CRs only: one line") << QByteArray("a\rb\rc\r") << Lines{"abc"};
+    QTest::newRow("CR CR LF") << QByteArray("a\r\r\nb") << Lines{"a", "b"};
+    QTest::newRow("final break starts no line") << QByteArray("a\nb\n") << Lines{"a", "b"};
+    QTest::newRow("only a break") << QByteArray("\r\n") << Lines{""};
+    QTest::newRow("1000-byte line") << longLine + "\r\n" << Lines{longLine};
+    QTest::newRow("Ctrl-Z at line start ends text") << QByteArray("a\n\x1a" "b\n") << Lines{"a"};
+    QTest::newRow("Ctrl-Z at file start") << QByteArray("\x1a" "abc\n") << Lines{};
+    QTest::newRow("Ctrl-Z inside a line ends text") << QByteArray("ab\x1a" "cd\nef\n") << Lines{"ab"};
+    QTest::newRow("tabs and blanks stay") << QByteArray(" \ta b \n") << Lines{" \ta b "};
+    QTest::newRow("byte-order mark stays")
+        << QByteArray("\xEF\xBB\xBFp\xC5\x99\n") << Lines{"\xEF\xBB\xBFp\xC5\x99"};
+    QTest::newRow("byte 0 and undefined codes stay")
+        << QByteArray("a\0b\x81\x98\n", 6) << Lines{QByteArray("a\0b\x81\x98", 5)};
+}
+
+void TestLoader::readingRules()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(Lines, lines);
+    QCOMPARE(linesOf(splitDocumentLines(bytes)), lines);
+
+    // The same bytes read from a file give the same lines.
+    DataFolder folder;
+    folder.write("texty/file.txt", bytes);
+    InFolder in(folder.path());
+    QCOMPARE(linesOf(readTextDocument("texty\\file.txt")), lines);
+}
+
+void TestLoader::truncatedReadDropsLineInProgress()
+{
+    QCOMPARE(linesOf(splitDocumentLines("a\r\nb\r\nhalf", false)), (Lines{"a", "b"}));
+}
+
+void TestLoader::openErrors_data()
+{
+    QTest::addColumn<QByteArray>("path");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("missing file") << QByteArray("texty\\missing.txt") << 2 << "File not found";
+    QTest::newRow("missing folder") << QByteArray("nothing\\teorie.txt") << 3 << "Invalid filename";
+    QTest::newRow("file in place of folder")
+        << QByteArray("texty\\teorie.txt\\x.txt") << 3 << "Invalid filename";
+    QTest::newRow("folder named like the file")
+        << QByteArray("texty\\folder.txt") << 5 << "File access denied";
+    QTest::newRow("pipe in place of the file")
+        << QByteArray("texty\\pipe.txt") << 5 << "File access denied";
+}
+
+void TestLoader::openErrors()
+{
+    QFETCH(QByteArray, path);
+    QFETCH(int, code);
+    QFETCH(QString, message);
+
+    DataFolder folder;
+    folder.write("texty/teorie.txt", "x\r\n");
+    folder.makeFolder("texty/folder.txt");
+    QVERIFY(::mkfifo(QFile::encodeName(folder.path() + "/texty/pipe.txt").constData(), 0600) == 0);
+    InFolder in(folder.path());
+    try {
+        readTextDocument(path);
+        QFAIL("no error raised");
+    } catch (const EInOutError &error) {
+        QCOMPARE(error.ErrorCode(), code);
+        QCOMPARE(error.message(), message);
+    }
+}
+
+void TestLoader::errorCodes_data()
+{
+    QTest::addColumn<int>("errnoValue");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("refused") << EACCES << "File access denied";
+    QTest::newRow("no more descriptors") << EMFILE << "Too many open files";
+    QTest::newRow("system table full") << ENFILE << "Too many open files";
+    QTest::newRow("device fault is no refusal") << EIO << "I/O error 1005";
+    QTest::newRow("text busy") << ETXTBSY << QString("I/O error %1").arg(ETXTBSY);
+    QTest::newRow("collides with own code 100") << 100 << "I/O error 1100";
+}
+
+void TestLoader::errorCodes()
+{
+    QFETCH(int, errnoValue);
+    QFETCH(QString, message);
+    QCOMPARE(EInOutError(inOutErrorCodeFor(errnoValue)).message(), message);
+}
+
+void TestLoader::namesMatchIgnoringCase()
+{
+    DataFolder folder;
+    folder.write("Texty/listening/answers.TXT", "lower\r\n");
+    folder.write("Texty/Listening/ANSWERS.txt", "exact\r\n");
+    folder.write("Texty/Listening/Other.txt", "other\r\n");
+    InFolder in(folder.path());
+
+    // An exact match wins over one that differs in case.
+    QCOMPARE(linesOf(readTextDocument("texty\\Listening\\ANSWERS.txt")), Lines{"exact"});
+    QCOMPARE(linesOf(readTextDocument("TEXTY\\LISTENING\\other.txt")), Lines{"other"});
+    QCOMPARE(resolveDataPath("texty\\Listening\\nothing.txt").missingError, 2);
+}
+
+void TestLoader::tooManyOpenFiles()
+{
+    DataFolder folder;
+    folder.write("texty/teorie.txt", "x\r\n");
+    InFolder in(folder.path());
+
+    rlimit saved{};
+    QVERIFY(getrlimit(RLIMIT_NOFILE, &saved) == 0);
+    std::vector<int> held;
+    rlimit tight = saved;
+    tight.rlim_cur = 64;
+    QVERIFY(setrlimit(RLIMIT_NOFILE, &tight) == 0);
+    for (int fd; (fd = ::open("/dev/null", O_RDONLY)) >= 0;)
+        held.push_back(fd);
+    int code = 0;
+    try {
+        readTextDocument("texty\\teorie.txt");
+    } catch (const EInOutError &error) {
+        code = error.ErrorCode();
+    }
+    for (int fd : held)
+        ::close(fd);
+    setrlimit(RLIMIT_NOFILE, &saved);
+    QCOMPARE(code, 4);
+}
+
+void TestLoader::panelAfterLoad()
+{
+    DataFolder folder;
+    folder.write("texty/text.txt", "first\r\nsecond\r\n");
+    InFolder in(folder.path());
+    TMemo memo;
+    memo.resize(200, 60);
+
+    // Loading twice leaves one copy of the document.
+    LoadMemoFromTextFile(&memo, "texty\\text.txt");
+    LoadMemoFromTextFile(&memo, "texty\\text.txt");
+    QCOMPARE(linesOf(memo.lines()), (Lines{"first", "second"}));
+    // Each appended line ends with a break; the caret stands after the last line.
+    QCOMPARE(memo.displayedText(), QString("first\nsecond\n"));
+    QCOMPARE(memo.textCursor().position(), memo.displayedText().size());
+}
+
+void TestLoader::failedLoadEmptiesPanel()
+{
+    DataFolder folder;
+    InFolder in(folder.path());
+    TMemo memo;
+    memo.lines().add("old line");
+    QVERIFY_THROWS_EXCEPTION(EInOutError, LoadMemoFromTextFile(&memo, "texty\\missing.txt"));
+    QCOMPARE(memo.lines().count(), 0);
+    QCOMPARE(memo.displayedText(), QString());
+}
+
+void TestLoader::panelShowsCodePage()
+{
+    DataFolder folder;
+    // "Příliš" in code page 1250, a UTF-8 line with its byte-order mark, and a line with a
+    // byte 0, of which the panel shows the part before it.
+    folder.write("texty/text.txt", QByteArray("P\xF8\xEDli\x9A\r\n\xEF\xBB\xBFx\xC3\xA9\r\nab\0cd\r\n", 23));
+    InFolder in(folder.path());
+    TMemo memo;
+    LoadMemoFromTextFile(&memo, "texty\\text.txt");
+    QCOMPARE(memo.lines().count(), 3);
+    QCOMPARE(memo.displayedText(), QString::fromUtf8("Příliš\nď»żxĂ©\nab\n"));
+}
+
+QTEST_MAIN(TestLoader)
+#include "tst_loader.moc"

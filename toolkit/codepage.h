@@ -1,0 +1,9 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QString>
+
+// The program's 8-bit text (data files and their lines) is in the Central European Windows
+// code page. These two functions are the only places where such bytes meet Unicode.
+QString decodeCp1250(QByteArrayView bytes);
+QByteArray encodeCp1250(QStringView text);

@@ -1,0 +1,169 @@
+#include "toolkit/controls.h"
+
+#include "toolkit/codepage.h"
+#include "toolkit/pictures.h"
+
+#include <QKeyEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyleOptionFocusRect>
+#include <QStylePainter>
+#include <QTextCursor>
+
+#include <cstring>
+
+TImage::TImage(QWidget *parent) : QWidget(parent)
+{
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void TImage::setPictureName(const QString &name)
+{
+    m_pictureName = name;
+    m_picture = QPixmap();
+    update();
+}
+
+QPixmap TImage::picture() const
+{
+    if (m_picture.isNull() && !m_pictureName.isEmpty())
+        m_picture = Pictures::get(m_pictureName);
+    return m_picture;
+}
+
+void TImage::paintEvent(QPaintEvent *)
+{
+    const QPixmap shown = picture();
+    if (shown.isNull())
+        return;
+    QPainter painter(this);
+    painter.drawPixmap(0, 0, shown);
+}
+
+TBitBtn::TBitBtn(QWidget *parent) : QAbstractButton(parent)
+{
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+void TBitBtn::setFace(const QString &pictureName, const QString &label)
+{
+    m_faceName = pictureName;
+    m_label = label;
+    m_face = QPixmap();
+    setAccessibleName(label);
+    update();
+}
+
+QPixmap TBitBtn::face() const
+{
+    if (m_face.isNull() && !m_faceName.isEmpty())
+        m_face = Pictures::get(m_faceName);
+    return m_face;
+}
+
+void TBitBtn::paintEvent(QPaintEvent *)
+{
+    QStylePainter painter(this);
+    const int shift = isDown() ? 1 : 0;
+    const QPixmap picture = face();
+    if (!picture.isNull()) {
+        const int x = (width() - picture.width()) / 2 + shift;
+        const int y = (height() - picture.height()) / 2 + shift;
+        painter.drawPixmap(x, y, picture);
+    } else {
+        // Without its face the button still says what it does.
+        QStyleOptionButton option;
+        option.initFrom(this);
+        option.text = m_label;
+        if (isDown())
+            option.state |= QStyle::State_Sunken;
+        painter.drawControl(QStyle::CE_PushButton, option);
+    }
+    if (hasFocus()) {
+        QStyleOptionFocusRect focus;
+        focus.initFrom(this);
+        focus.rect = rect().adjusted(4, 4, -4, -4);
+        painter.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
+    }
+}
+
+void TBitBtn::keyPressEvent(QKeyEvent *event)
+{
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !event->isAutoRepeat()) {
+        click();
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
+}
+
+TMemo::TMemo(QWidget *parent) : QPlainTextEdit(parent)
+{
+    setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    setTabChangesFocus(true);
+    m_lines.setOnChange([this] { linesChanged(); });
+}
+
+void TMemo::linesChanged()
+{
+    if (m_displayPending)
+        return;
+    m_displayPending = true;
+    QMetaObject::invokeMethod(this, &TMemo::updateDisplay, Qt::QueuedConnection);
+}
+
+void TMemo::updateDisplay()
+{
+    if (!m_displayPending)
+        return;
+    m_displayPending = false;
+
+    // Every line ends with a line break, as appending one puts it there. A byte 0 ends what
+    // the panel shows of its line.
+    QByteArray shown;
+    qsizetype total = 0;
+    for (qsizetype i = 0; i < m_lines.count(); ++i)
+        total += m_lines.line(i).size() + 1;
+    shown.reserve(total);
+    for (qsizetype i = 0; i < m_lines.count(); ++i) {
+        const QByteArrayView line = m_lines.line(i);
+        const void *zero = std::memchr(line.data(), 0, size_t(line.size()));
+        shown.append(zero ? line.first(static_cast<const char *>(zero) - line.data()) : line);
+        shown.append('\n');
+    }
+    setPlainText(decodeCp1250(shown));
+    moveCursor(QTextCursor::End);
+    ensureCursorVisible();
+}
+
+QString TMemo::displayedText()
+{
+    updateDisplay();
+    return toPlainText();
+}
+
+TEdit::TEdit(QWidget *parent) : QLineEdit(parent)
+{
+}
+
+TLabel::TLabel(QWidget *parent) : QLabel(parent)
+{
+    setAutoFillBackground(true);
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void TLabel::setAutoSize(bool autoSize)
+{
+    m_autoSize = autoSize;
+    fitToText();
+}
+
+void TLabel::fitToText()
+{
+    if (!m_autoSize)
+        return;
+    if (wordWrap())
+        resize(width(), heightForWidth(width()));
+    else
+        resize(sizeHint());
+}

@@ -1,0 +1,105 @@
+#pragma once
+
+#include "toolkit/tstrings.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QWidget>
+
+// The controls a window is built from. They are passive: a button reports that it was
+// pressed, and the window that owns it decides what happens.
+
+// A built-in picture shown at its natural size from the control's top-left corner, clipped
+// to the control and never stretched. The picture is decoded when it is first painted.
+class TImage : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit TImage(QWidget *parent = nullptr);
+
+    void setPictureName(const QString &name);
+    const QString &pictureName() const { return m_pictureName; }
+    // The decoded picture (decoding it now if it has not been painted yet).
+    QPixmap picture() const;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QString m_pictureName;
+    mutable QPixmap m_picture;
+};
+
+// A push button whose face is a built-in picture carrying its label. The face is centred on
+// the button and clipped by it, drawn one pixel right and down while the button is held.
+// Space or Enter on the focused button presses it.
+class TBitBtn : public QAbstractButton
+{
+    Q_OBJECT
+public:
+    explicit TBitBtn(QWidget *parent = nullptr);
+
+    // The face picture and the label it carries; the label is the button's accessible name.
+    void setFace(const QString &pictureName, const QString &label);
+    const QString &faceLabel() const { return m_label; }
+    QPixmap face() const;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    QString m_faceName;
+    QString m_label;
+    mutable QPixmap m_face;
+};
+
+// A multi-line text panel over a list of 8-bit lines. Changes to the lines are shown once
+// the current handler has finished, so a load of many lines redraws the panel only once;
+// afterwards the caret stands after the last line and is kept in view.
+class TMemo : public QPlainTextEdit
+{
+    Q_OBJECT
+public:
+    explicit TMemo(QWidget *parent = nullptr);
+
+    TStrings &lines() { return m_lines; }
+    const TStrings &lines() const { return m_lines; }
+
+    // Brings the shown text up to date with the lines now, instead of after the handler.
+    void updateDisplay();
+    // The text as shown, brought up to date first.
+    QString displayedText();
+
+private:
+    void linesChanged();
+
+    TStrings m_lines;
+    bool m_displayPending = false;
+};
+
+// A single-line answer field.
+class TEdit : public QLineEdit
+{
+    Q_OBJECT
+public:
+    explicit TEdit(QWidget *parent = nullptr);
+};
+
+// A static caption on an opaque background. With auto-size it takes the size of its text,
+// or, when it wraps words, keeps its width and takes the height of the wrapped text.
+class TLabel : public QLabel
+{
+    Q_OBJECT
+public:
+    explicit TLabel(QWidget *parent = nullptr);
+
+    void setAutoSize(bool autoSize);
+    void fitToText();
+
+private:
+    bool m_autoSize = true;
+};

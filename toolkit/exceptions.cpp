@@ -1,0 +1,6 @@
+#include "toolkit/exceptions.h"
+
+Exception::Exception(QString message)
+    : m_message(std::move(message)), m_what(m_message.toUtf8())
+{
+}

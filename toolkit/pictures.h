@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QPixmap>
+#include <QString>
+
+// The built-in pictures, decoded on first use and then shared: the background that twelve
+// windows show is decoded once. Names are file names under the embedded assets folder.
+namespace Pictures {
+
+// The decoded picture, or a null pixmap when no picture of that name is built in.
+QPixmap get(const QString &name);
+// How many distinct pictures have been decoded so far.
+int decodedCount();
+
+} // namespace Pictures

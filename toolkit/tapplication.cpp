@@ -1,0 +1,147 @@
+#include "toolkit/tapplication.h"
+
+#include "toolkit/exceptions.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QApplication>
+#include <QFileInfo>
+#include <QFont>
+#include <QMessageBox>
+#include <QPointer>
+
+TApplication *Application = nullptr;
+
+namespace {
+
+// A picture is a graphic to a screen reader, named by what it shows.
+QAccessibleInterface *pictureAccessibility(const QString &className, QObject *object)
+{
+    if (className == QLatin1String("TImage") && object && object->isWidgetType())
+        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Graphic);
+    return nullptr;
+}
+
+} // namespace
+
+TApplication::TApplication()
+{
+    Q_ASSERT(!Application);
+    Application = this;
+}
+
+TApplication::~TApplication()
+{
+    destroyForms();
+    Application = nullptr;
+}
+
+void TApplication::Initialize()
+{
+    m_title = applicationTitleFor(QCoreApplication::applicationFilePath());
+    QApplication::setQuitOnLastWindowClosed(false);
+    // The windows are designed in MS Sans Serif and Arial; these stand in where missing.
+    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
+    QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(pictureAccessibility);
+        return true;
+    }();
+    Q_UNUSED(factoryInstalled);
+}
+
+void TApplication::adopt(TForm *form, std::function<void()> clearReference)
+{
+    m_forms.push_back({std::unique_ptr<TForm>(form), std::move(clearReference)});
+}
+
+std::vector<TForm *> TApplication::Forms() const
+{
+    std::vector<TForm *> forms;
+    forms.reserve(m_forms.size());
+    for (const Owned &owned : m_forms)
+        forms.push_back(owned.get());
+    return forms;
+}
+
+void TApplication::ShowMainForm()
+{
+    if (TForm *main = MainForm())
+        main->Show();
+}
+
+void TApplication::Run()
+{
+    ShowMainForm();
+    if (!m_terminated)
+        QApplication::exec();
+    destroyForms();
+}
+
+void TApplication::Terminate()
+{
+    m_terminated = true;
+    QCoreApplication::quit();
+}
+
+void TApplication::destroyForms()
+{
+    // Later windows go first; each global reference is cleared as its window goes.
+    while (!m_forms.empty()) {
+        Owned owned = std::move(m_forms.back());
+        m_forms.pop_back();
+        owned.clearReference();
+        owned.form.reset();
+    }
+}
+
+void TApplication::RunHandler(const std::function<void()> &handler)
+{
+    try {
+        handler();
+    } catch (const std::exception &error) {
+        ShowException(error);
+    } catch (...) {
+        ShowException(Exception(QStringLiteral("Unknown error")));
+    }
+}
+
+void TApplication::ShowException(const std::exception &error)
+{
+    const auto *known = dynamic_cast<const Exception *>(&error);
+    const QString text =
+        errorDisplayText(known ? known->message() : QString::fromLocal8Bit(error.what()));
+    if (m_messageSink) {
+        m_messageSink(m_title, text);
+        return;
+    }
+
+    // The box belongs to the application; afterwards the learner is back where they were.
+    QPointer<QWidget> active = QApplication::activeWindow();
+    QPointer<QWidget> focus = QApplication::focusWidget();
+    QMessageBox box(QMessageBox::Critical, m_title, text, QMessageBox::Ok);
+    box.setWindowModality(Qt::ApplicationModal);
+    box.exec();
+    if (active)
+        active->activateWindow();
+    if (focus)
+        focus->setFocus(Qt::OtherFocusReason);
+}
+
+QString applicationTitleFor(const QString &programFile)
+{
+    QString name = QFileInfo(programFile).fileName();
+    const qsizetype dot = name.indexOf(QLatin1Char('.'));
+    if (dot >= 0)
+        name.truncate(dot);
+    if (name.isEmpty())
+        return name;
+    return name.left(1) + name.mid(1).toLower();
+}
+
+QString errorDisplayText(const QString &message)
+{
+    if (!message.isEmpty() && message.back() > QLatin1Char('.'))
+        return message + QLatin1Char('.');
+    return message;
+}
