@@ -60,40 +60,47 @@ void TestSampleData::textFile_data()
 
     QTest::newRow("teorie") << QByteArray("texty\\teorie.txt") << 0
                             << QStringList{"EACH", "EVERY", "každý jednotlivý", "kdy použít"};
-    QTest::newRow("cviceni dve")
-        << QByteArray("texty\\cviceni dve.txt") << 0
-        << QStringList{"Doplňte", "(1) ", "(2) ", "(3) ", "(4) ", "(5) "};
+    QTest::newRow("cviceni dve") << QByteArray("texty\\cviceni dve.txt") << 0
+                                 << QStringList{"Doplňte", "(1) ", "(2) ", "(3) ", "(4) ", "(5) "};
     QTest::newRow("cviceni jedna")
         << QByteArray("texty\\cviceni jedna.txt") << 0
-        << QStringList{"(1) ", "(2) ", "(3) ", "(4) ", "(5) ", "(6) ", "(7) ", "(8) ", "(9) ",
-                       "(10) ", "(11) ", "základní škola", "gymnázium", "učiliště"};
-    QTest::newRow("results2")
-        << QByteArray("texty\\results2.txt") << 11
-        << QStringList{"schooling", "private schools", "vocational school",
-                       "\"A-level\" exams", "primary school", "collage", "graduation exams",
-                       "'junior high'", "'senior high'", "secundary school", "GCSE exams"};
-    QTest::newRow("results3")
-        << QByteArray("texty\\results3.txt") << 0
-        << QStringList{"Czech school system", "British school system",
-                       "American school system", "junior high school", "sixth form",
-                       "sixth grade", "GCSE", "Harrow", "senior high school",
-                       "most soravin for free", "entrance exams", "prefects", "A-level exams",
-                       "very broad soravin", "private schools"};
-    QTest::newRow("SchoolSystem")
-        << QByteArray("texty\\reading\\SchoolSystem.txt") << 0
-        << QStringList{"compulsory", "curriculum", "district", "rather"};
+        << QStringList{"(1) ", "(2) ", "(3) ",  "(4) ",  "(5) ",           "(6) ",      "(7) ",
+                       "(8) ", "(9) ", "(10) ", "(11) ", "základní škola", "gymnázium", "učiliště"};
+    QTest::newRow("results2") << QByteArray("texty\\results2.txt") << 11
+                              << QStringList{
+                                     "schooling",         "private schools", "vocational school",
+                                     "\"A-level\" exams", "primary school",  "collage",
+                                     "graduation exams",  "'junior high'",   "'senior high'",
+                                     "secundary school",  "GCSE exams"};
+    QTest::newRow("results3") << QByteArray("texty\\results3.txt") << 0
+                              << QStringList{"Czech school system",
+                                             "British school system",
+                                             "American school system",
+                                             "junior high school",
+                                             "sixth form",
+                                             "sixth grade",
+                                             "GCSE",
+                                             "Harrow",
+                                             "senior high school",
+                                             "most soravin for free",
+                                             "entrance exams",
+                                             "prefects",
+                                             "A-level exams",
+                                             "very broad soravin",
+                                             "private schools"};
+    QTest::newRow("SchoolSystem") << QByteArray("texty\\reading\\SchoolSystem.txt") << 0
+                                  << QStringList{"compulsory", "curriculum", "district", "rather"};
     QTest::newRow("Kinder") << QByteArray("texty\\reading\\Kinder.txt") << 0
                             << QStringList{"compulsory", "mateřská škola", "Fröbel", "gown"};
     QTest::newRow("Elementary") << QByteArray("texty\\reading\\Elementary.txt") << 0
                                 << QStringList{"includes", "district"};
-    QTest::newRow("HighSchool")
-        << QByteArray("texty\\reading\\HighSchool.txt") << 0
-        << QStringList{"curriculum", "vocational", "extracurricular", "graduation", "gown"};
+    QTest::newRow("HighSchool") << QByteArray("texty\\reading\\HighSchool.txt") << 0
+                                << QStringList{"curriculum", "vocational", "extracurricular",
+                                               "graduation", "gown"};
     QTest::newRow("Collage") << QByteArray("texty\\reading\\Collage.txt") << 0
                              << QStringList{"vocational", "includes", "rather", "graduation"};
-    QTest::newRow("ListeningText")
-        << QByteArray("texty\\Listening\\ListeningText.txt") << 0
-        << QStringList{"PRESENTER: ", "TEREZA: "};
+    QTest::newRow("ListeningText") << QByteArray("texty\\Listening\\ListeningText.txt") << 0
+                                   << QStringList{"PRESENTER: ", "TEREZA: "};
     QTest::newRow("Glossary1") << QByteArray("texty\\Listening\\Glossary1.txt") << 0
                                << QStringList{"exchange student"};
     QTest::newRow("Glossary2") << QByteArray("texty\\Listening\\Glossary2.txt") << 0
@@ -148,8 +155,9 @@ void TestSampleData::textFile()
     for (qsizetype i = 0; i < document.count(); ++i)
         text += decodeCp1250(document.line(i)) + u'\n';
     for (const QString &phrase : phrases)
-        QVERIFY2(text.contains(phrase),
-                 qPrintable(QStringLiteral("%1: no \"%2\"").arg(QString::fromLatin1(path), phrase)));
+        QVERIFY2(
+            text.contains(phrase),
+            qPrintable(QStringLiteral("%1: no \"%2\"").arg(QString::fromLatin1(path), phrase)));
 }
 
 void TestSampleData::pagesLineUp_data()
@@ -196,8 +204,9 @@ void TestSampleData::recording()
     qsizetype frame = 0;
     if (bytes.startsWith("ID3")) {
         QVERIFY(bytes.size() > 10);
-        frame = 10 + ((qsizetype(bytes.at(6) & 0x7F) << 21) | (qsizetype(bytes.at(7) & 0x7F) << 14)
-                      | (qsizetype(bytes.at(8) & 0x7F) << 7) | qsizetype(bytes.at(9) & 0x7F));
+        frame =
+            10 + ((qsizetype(bytes.at(6) & 0x7F) << 21) | (qsizetype(bytes.at(7) & 0x7F) << 14) |
+                  (qsizetype(bytes.at(8) & 0x7F) << 7) | qsizetype(bytes.at(9) & 0x7F));
     }
     QVERIFY(frame + 1 < bytes.size());
     QVERIFY2(quint8(bytes.at(frame)) == 0xFF && (quint8(bytes.at(frame + 1)) & 0xE0) == 0xE0,
