@@ -1,0 +1,195 @@
+// Every built-in picture and button face: present in the resources, in its
+// format, at its exact pixel size, and showing the colours the windows rely on.
+#include <QColor>
+#include <QFile>
+#include <QImage>
+#include <QImageReader>
+#include <QPoint>
+#include <QSize>
+#include <QtTest>
+
+class TestAssets : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void picture_data();
+    void picture();
+    void fixedColour_data();
+    void fixedColour();
+};
+
+void TestAssets::picture_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("format");
+    QTest::addColumn<QSize>("size");
+
+    struct Entry { const char *name; int w; int h; };
+    const Entry pictures[] = {
+        {"background.jpg", 1046, 785},
+        {"title-background.jpg", 1046, 785},
+        {"menu-background.jpg", 1046, 633},
+        {"speaking-background.jpg", 590, 613},
+        {"title-usa-school.jpg", 786, 103},
+        {"title-system.jpg", 374, 103},
+        {"credit.jpg", 218, 47},
+        {"banner-menu.jpg", 203, 79},
+        {"title-soravin.jpg", 218, 64},
+        {"title-kindergarten.jpg", 289, 64},
+        {"title-elementary-school.jpg", 397, 64},
+        {"title-high-school.jpg", 257, 64},
+        {"title-collage-and-university.jpg", 477, 64},
+        {"title-glossary.jpg", 201, 64},
+        {"title-vocabulary.jpg", 248, 64},
+        {"face-vyukovy-modul.bmp", 350, 38},
+        {"face-use-of-english.bmp", 258, 38},
+        {"face-reading.bmp", 260, 38},
+        {"face-listening.bmp", 257, 38},
+        {"face-writing.bmp", 259, 38},
+        {"face-speaking.bmp", 260, 38},
+        {"face-task-1.bmp", 135, 34},
+        {"face-task-2.bmp", 135, 34},
+        {"face-task-3.bmp", 135, 34},
+        {"face-exercise.bmp", 194, 34},
+        {"face-theory.bmp", 194, 34},
+        {"face-results.bmp", 150, 34},
+        {"face-hide.bmp", 150, 34},
+        {"face-school-system.bmp", 303, 34},
+        {"face-pre-primary-school.bmp", 306, 34},
+        {"face-primary-school.bmp", 302, 34},
+        {"face-secondary-school.bmp", 305, 34},
+        {"face-tertiary-school.bmp", 301, 34},
+        {"face-key-words.bmp", 139, 30},
+        {"face-show-text.bmp", 196, 34},
+        {"face-hide-text.bmp", 192, 34},
+        {"face-glossary.bmp", 197, 34},
+        {"face-vocabulary.bmp", 194, 34},
+        {"face-back.bmp", 78, 34},
+        {"face-forward.bmp", 78, 34},
+        {"face-layout.bmp", 151, 34},
+        {"face-print.bmp", 121, 34},
+        {"cover.jpg", 838, 277},
+        {"word-box.bmp", 624, 71},
+        {"word-table.bmp", 654, 107},
+        {"layout-sheet.jpg", 522, 566},
+        {"photo-computer-classroom.jpg", 598, 335},
+        {"task-computer-classroom.jpg", 284, 157},
+        {"task-seminar-ring.jpg", 284, 157},
+        {"task-apron-demonstration.jpg", 284, 157},
+        {"task-woodwork.jpg", 284, 157},
+        {"task-library-laptop.jpg", 284, 157},
+        {"task-lecture-room.jpg", 284, 157},
+        {"task-blackboard.jpg", 284, 157},
+        {"task-classroom-rows.jpg", 284, 157},
+        {"task-slide-talk.jpg", 284, 157},
+    };
+    for (const Entry &e : pictures) {
+        const QString name = QString::fromLatin1(e.name);
+        const QByteArray format = name.endsWith(".bmp") ? "bmp" : "jpeg";
+        QTest::newRow(e.name) << name << format << QSize(e.w, e.h);
+    }
+}
+
+void TestAssets::picture()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, format);
+    QFETCH(QSize, size);
+
+    QImageReader reader(":/assets/" + name);
+    QVERIFY2(reader.canRead(), qPrintable(reader.errorString()));
+    QCOMPARE(reader.format(), format);
+    QCOMPARE(reader.size(), size);
+    const QImage img = reader.read();
+    QVERIFY2(!img.isNull(), qPrintable(reader.errorString()));
+    QCOMPARE(img.size(), size);
+    if (format == "bmp") {
+        // faces and word pictures are stored as uncompressed 24-bit bitmaps
+        QFile file(":/assets/" + name);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray header = file.read(34);
+        QCOMPARE(header.size(), 34);
+        const auto le16 = [&](int at) { return quint8(header[at]) | quint8(header[at + 1]) << 8; };
+        QCOMPARE(le16(28), 24); // bits per pixel
+        QCOMPARE(le16(30), 0);  // no compression
+    }
+}
+
+void TestAssets::fixedColour_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QPoint>("pixel");
+    QTest::addColumn<QColor>("colour");
+    QTest::addColumn<int>("tolerance");
+
+    const QColor lightYellow(0xFD, 0xFF, 0x4E), orange(0xED, 0x67, 0x10), white(Qt::white);
+    const QColor midGrey(0x80, 0x80, 0x80);
+    const int jpeg = 6; // a JPEG keeps a flat colour to within a few steps
+
+    for (const char *bg : {"background.jpg", "title-background.jpg"}) {
+        for (int x : {10, 520, 1030}) {
+            QTest::addRow("%s top x%d", bg, x) << bg << QPoint(x, 4) << lightYellow << jpeg;
+            QTest::addRow("%s bottom x%d", bg, x) << bg << QPoint(x, 760) << orange << jpeg;
+        }
+    }
+    QTest::newRow("background row 150") << "background.jpg" << QPoint(500, 150) << lightYellow << jpeg;
+    QTest::newRow("background row 620") << "background.jpg" << QPoint(500, 620) << orange << jpeg;
+    QTest::newRow("menu background top") << "menu-background.jpg" << QPoint(230, 10) << orange << jpeg;
+    QTest::newRow("menu background bottom") << "menu-background.jpg" << QPoint(230, 600) << lightYellow << jpeg;
+    QTest::newRow("cover centre") << "cover.jpg" << QPoint(419, 138) << orange << jpeg;
+    QTest::newRow("cover corner") << "cover.jpg" << QPoint(837, 276) << orange << jpeg;
+    // lettering lies on the ground of the picture beneath it
+    QTest::newRow("title line ground") << "title-usa-school.jpg" << QPoint(2, 2) << lightYellow << jpeg;
+    QTest::newRow("system ground") << "title-system.jpg" << QPoint(370, 2) << lightYellow << jpeg;
+    QTest::newRow("reading title ground") << "title-soravin.jpg" << QPoint(2, 2) << lightYellow << jpeg;
+    QTest::newRow("glossary ground") << "title-glossary.jpg" << QPoint(2, 60) << lightYellow << jpeg;
+    QTest::newRow("menu banner ground") << "banner-menu.jpg" << QPoint(2, 2) << orange << jpeg;
+    QTest::newRow("credit ground") << "credit.jpg" << QPoint(2, 44) << orange << jpeg;
+
+    // word box and word table: frame and rules are exactly orange, cells white
+    struct Framed { const char *name; int w; int h; std::initializer_list<int> rules; };
+    for (const Framed &f : {Framed{"word-box.bmp", 624, 71, {156, 157, 301, 302, 464, 465}},
+                            Framed{"word-table.bmp", 654, 107, {188, 189, 430, 431}}}) {
+        for (int x : {0, 1, f.w - 2, f.w - 1})
+            QTest::addRow("%s frame column %d", f.name, x) << f.name << QPoint(x, f.h / 2) << orange << 0;
+        for (int y : {0, 1, f.h - 2, f.h - 1})
+            QTest::addRow("%s frame row %d", f.name, y) << f.name << QPoint(f.w / 3, y) << orange << 0;
+        for (int x : f.rules) {
+            for (int y : {2, f.h / 2, f.h - 3})
+                QTest::addRow("%s rule %d row %d", f.name, x, y) << f.name << QPoint(x, y) << orange << 0;
+        }
+        QTest::addRow("%s cell bottom", f.name) << f.name << QPoint(f.w / 2 + 3, f.h - 4) << white << 0;
+    }
+
+    // layout sheet: twenty grey rules 24 pixels apart, white between them
+    for (int i = 0; i < 20; ++i) {
+        const int y = 70 + 24 * i;
+        QTest::addRow("layout rule %d", i + 1) << "layout-sheet.jpg" << QPoint(200, y) << midGrey << 28;
+        QTest::addRow("layout gap %d", i + 1) << "layout-sheet.jpg" << QPoint(200, y + 12) << white << 10;
+    }
+    QTest::newRow("layout top band") << "layout-sheet.jpg" << QPoint(200, 47) << white << 10;
+}
+
+void TestAssets::fixedColour()
+{
+    QFETCH(QString, name);
+    QFETCH(QPoint, pixel);
+    QFETCH(QColor, colour);
+    QFETCH(int, tolerance);
+
+    const QImage img(":/assets/" + name);
+    QVERIFY(!img.isNull());
+    const QColor seen = img.pixelColor(pixel);
+    const int diff = std::max({std::abs(seen.red() - colour.red()), std::abs(seen.green() - colour.green()),
+                               std::abs(seen.blue() - colour.blue())});
+    QVERIFY2(diff <= tolerance,
+             qPrintable(QStringLiteral("%1 at (%2, %3) is %4, expected %5")
+                            .arg(name)
+                            .arg(pixel.x())
+                            .arg(pixel.y())
+                            .arg(seen.name(), colour.name())));
+}
+
+QTEST_MAIN(TestAssets)
+#include "tst_assets.moc"

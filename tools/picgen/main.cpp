@@ -1,0 +1,207 @@
+// Picture generator of the module: draws every built-in picture and button
+// face at its exact pixel size and writes it into the assets folder.
+//
+//   picgen --out <assets folder> [--sheet <contact sheet .png>] [--only <name>]
+#include "paint.h"
+#include "pictures.h"
+
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImageWriter>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+struct Picture {
+    QString name;
+    QSize size;
+    std::function<QImage(QSize)> draw;
+};
+
+auto face(const char *label)
+{
+    return [text = QString::fromUtf8(label)](QSize s) { return drawFace(s, text); };
+}
+
+auto sectionTitle(const char *text, QPoint at)
+{
+    return [=](QSize s) { return drawSectionTitle(s, QString::fromUtf8(text), at, 57); };
+}
+
+auto scene(Scene which)
+{
+    return [=](QSize s) { return drawScene(s, which); };
+}
+
+// Every picture of the module: file name, pixel size, drawing.
+const std::vector<Picture> &pictures()
+{
+    static const QPoint readingTitle(16, 8);
+    static const std::vector<Picture> all{
+        // window backgrounds
+        {"background.jpg", {1046, 785}, drawBackground},
+        {"title-background.jpg", {1046, 785}, drawTitleBackground},
+        {"menu-background.jpg", {1046, 633}, drawMenuBackground},
+        {"speaking-background.jpg", {590, 613}, drawSpeakingBackground},
+        // lettering
+        {"title-usa-school.jpg", {786, 103},
+         [](QSize s) {
+             return drawTitleLine(s, "THE USA - SCHOOL", QColor(0xE8, 0x2A, 0x08),
+                                  QColor(0x1A, 0x08, 0x04), QPoint(104, 0), 89);
+         }},
+        {"title-system.jpg", {374, 103},
+         [](QSize s) {
+             return drawTitleLine(s, "SYSTEM", QColor(0xA8, 0x2C, 0x12), QColor(0x1A, 0x08, 0x04),
+                                  QPoint(392, 88), 97);
+         }},
+        {"credit.jpg", {218, 47}, drawCredit},
+        {"banner-menu.jpg", {203, 79}, drawMenuBanner},
+        {"title-soravin.jpg", {218, 64}, sectionTitle("SORAVIN", readingTitle)},
+        {"title-kindergarten.jpg", {289, 64}, sectionTitle("KINDERGARTEN", readingTitle)},
+        {"title-elementary-school.jpg", {397, 64}, sectionTitle("ELEMENTARY SCHOOL", readingTitle)},
+        {"title-high-school.jpg", {257, 64}, sectionTitle("HIGH SCHOOL", readingTitle)},
+        {"title-collage-and-university.jpg", {477, 64},
+         sectionTitle("COLLAGE AND UNIVERSITY", readingTitle)},
+        {"title-glossary.jpg", {201, 64}, sectionTitle("GLOSSARY", QPoint(400, 24))},
+        {"title-vocabulary.jpg", {248, 64}, sectionTitle("VOCABULARY", QPoint(376, 24))},
+        // button faces
+        {"face-vyukovy-modul.bmp", {350, 38}, drawModuleFace},
+        {"face-use-of-english.bmp", {258, 38}, face("Use of English")},
+        {"face-reading.bmp", {260, 38}, face("Reading")},
+        {"face-listening.bmp", {257, 38}, face("Listening")},
+        {"face-writing.bmp", {259, 38}, face("Writing")},
+        {"face-speaking.bmp", {260, 38}, face("Speaking")},
+        {"face-task-1.bmp", {135, 34}, face("TASK 1")},
+        {"face-task-2.bmp", {135, 34}, face("TASK 2")},
+        {"face-task-3.bmp", {135, 34}, face("TASK 3")},
+        {"face-exercise.bmp", {194, 34}, face("Exercise")},
+        {"face-theory.bmp", {194, 34}, face("Theory")},
+        {"face-results.bmp", {150, 34}, face("RESULTS")},
+        {"face-hide.bmp", {150, 34}, face("HIDE")},
+        {"face-school-system.bmp", {303, 34}, face("School system")},
+        {"face-pre-primary-school.bmp", {306, 34}, face("Pre - Primary school")},
+        {"face-primary-school.bmp", {302, 34}, face("Primary school")},
+        {"face-secondary-school.bmp", {305, 34}, face("Secondary school")},
+        {"face-tertiary-school.bmp", {301, 34}, face("Tertiary school")},
+        {"face-key-words.bmp", {139, 30}, face("Key words")},
+        {"face-show-text.bmp", {196, 34}, face("Show text")},
+        {"face-hide-text.bmp", {192, 34}, face("Hide text")},
+        {"face-glossary.bmp", {197, 34}, face("Glossary")},
+        {"face-vocabulary.bmp", {194, 34}, face("Vocabulary")},
+        {"face-back.bmp", {78, 34}, face("<<")},
+        {"face-forward.bmp", {78, 34}, face(">>")},
+        {"face-layout.bmp", {151, 34}, face("LAYOUT")},
+        {"face-print.bmp", {121, 34}, face("PRINT")},
+        // plain pictures
+        {"cover.jpg", {838, 277}, drawCover},
+        {"word-box.bmp", {624, 71}, drawWordBox},
+        {"word-table.bmp", {654, 107}, drawWordTable},
+        {"layout-sheet.jpg", {522, 566}, drawLayoutSheet},
+        // illustrations
+        {"photo-computer-classroom.jpg", {598, 335}, scene(Scene::ComputerClassroom)},
+        {"task-computer-classroom.jpg", {284, 157}, scene(Scene::ComputerClassroom)},
+        {"task-seminar-ring.jpg", {284, 157}, scene(Scene::SeminarRing)},
+        {"task-apron-demonstration.jpg", {284, 157}, scene(Scene::ApronDemonstration)},
+        {"task-woodwork.jpg", {284, 157}, scene(Scene::Woodwork)},
+        {"task-library-laptop.jpg", {284, 157}, scene(Scene::LibraryLaptop)},
+        {"task-lecture-room.jpg", {284, 157}, scene(Scene::LectureRoom)},
+        {"task-blackboard.jpg", {284, 157}, scene(Scene::Blackboard)},
+        {"task-classroom-rows.jpg", {284, 157}, scene(Scene::ClassroomRows)},
+        {"task-slide-talk.jpg", {284, 157}, scene(Scene::SlideTalk)},
+    };
+    return all;
+}
+
+bool writePicture(const QImage &img, const QString &path)
+{
+    QImageWriter writer(path);
+    if (path.endsWith(".bmp")) {
+        // Button faces and word pictures are lossless 24-bit bitmaps.
+        writer.setFormat("bmp");
+        return writer.write(img.convertToFormat(QImage::Format_RGB888));
+    }
+    writer.setFormat("jpeg");
+    writer.setQuality(96);
+    writer.setOptimizedWrite(true);
+    return writer.write(img.convertToFormat(QImage::Format_RGB32));
+}
+
+// One review sheet of all pictures: big ones halved, the rest at full size.
+QImage contactSheet(const std::vector<std::pair<QString, QImage>> &drawn)
+{
+    const int sheetWidth = 1700, gap = 14, labelHeight = 18;
+    struct Placed { QPoint at; QImage img; QString name; };
+    std::vector<Placed> placed;
+    int x = gap, y = gap, rowHeight = 0;
+    for (const auto &[name, full] : drawn) {
+        QImage img = full.width() > 700 ? full.scaledToWidth(full.width() / 2, Qt::SmoothTransformation)
+                                        : full;
+        if (x + img.width() > sheetWidth - gap) {
+            x = gap;
+            y += rowHeight + labelHeight + gap;
+            rowHeight = 0;
+        }
+        placed.push_back({QPoint(x, y), img, name});
+        x += img.width() + gap;
+        rowHeight = std::max(rowHeight, img.height());
+    }
+    QImage sheet = canvas(QSize(sheetWidth, y + rowHeight + labelHeight + gap), QColor(0x9A, 0xA0, 0xA8));
+    QPainter p(&sheet);
+    p.setFont(pixelFont("Liberation Sans", 12));
+    for (const Placed &pl : placed) {
+        p.drawImage(pl.at, pl.img);
+        p.setPen(Qt::black);
+        p.drawText(pl.at + QPoint(0, pl.img.height() + 13), pl.name);
+    }
+    return sheet;
+}
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QGuiApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    parser.addOption({"out", "Folder the pictures are written into.", "folder"});
+    parser.addOption({"sheet", "Also write a contact sheet of all pictures (PNG).", "file"});
+    parser.addOption({"only", "Draw only the pictures whose names contain this.", "text"});
+    parser.process(app);
+    if (!parser.isSet("out") && !parser.isSet("sheet")) {
+        std::fprintf(stderr, "picgen: give --out and/or --sheet\n");
+        return 2;
+    }
+    const QString out = parser.value("out");
+    if (!out.isEmpty())
+        QDir().mkpath(out);
+
+    std::vector<std::pair<QString, QImage>> drawn;
+    for (const Picture &pic : pictures()) {
+        if (parser.isSet("only") && !pic.name.contains(parser.value("only")))
+            continue;
+        QImage img = pic.draw(pic.size);
+        if (img.size() != pic.size) {
+            std::fprintf(stderr, "picgen: %s drawn at the wrong size\n", qPrintable(pic.name));
+            return 1;
+        }
+        if (!out.isEmpty() && !writePicture(img, QDir(out).filePath(pic.name))) {
+            std::fprintf(stderr, "picgen: cannot write %s\n", qPrintable(pic.name));
+            return 1;
+        }
+        drawn.emplace_back(pic.name, img);
+    }
+    if (parser.isSet("sheet")) {
+        const QString sheet = parser.value("sheet");
+        if (!out.isEmpty() && QFileInfo(sheet).absolutePath() == QDir(out).absolutePath()) {
+            std::fprintf(stderr, "picgen: the contact sheet does not belong in the assets folder\n");
+            return 2;
+        }
+        if (!contactSheet(drawn).save(sheet, "PNG")) {
+            std::fprintf(stderr, "picgen: cannot write %s\n", qPrintable(sheet));
+            return 1;
+        }
+    }
+    return 0;
+}

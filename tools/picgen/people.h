@@ -1,0 +1,46 @@
+// Figures and furniture for the illustrated scenes, drawn in one flat style
+// with soft shading. Sizes are in the scene's logical units.
+#pragma once
+
+#include <QColor>
+#include <QPainter>
+#include <QPointF>
+#include <QRectF>
+
+struct Look {
+    QColor skin;
+    QColor hair;
+    QColor top;    // shirt, jacket or T-shirt
+    QColor bottom; // trousers or skirt
+    enum class Hair { Short, Long, Ponytail, Bun, Bald } hairStyle = Hair::Short;
+    bool skirt = false;
+    QColor apron;  // drawn over the front when valid
+    QColor tie;    // drawn on the shirt front when valid
+    QColor collar; // shirt showing at the neck of a jacket, when valid
+    bool shortSleeves = false;
+};
+
+// Where a figure's hands ended up, so a scene can put things into them.
+struct Hands {
+    QPointF left;
+    QPointF right;
+};
+
+enum class Pose { ArmsDown, Gesture, HoldPapers, PointLeft, PointRight, WriteUp, HoldDrill, OnDesk };
+enum class Facing { Front, Left, Right, Back };
+
+// Standing person; feet at the given point, h is the full standing height.
+Hands drawStanding(QPainter &p, QPointF feet, double h, const Look &look, Pose pose,
+                  Facing facing = Facing::Front);
+// Seated person; seat is the middle of the seat, h the standing height.
+Hands drawSeated(QPainter &p, QPointF seat, double h, const Look &look, Pose pose, Facing facing);
+// Just the head, for crowds and for figures that are mostly hidden.
+void drawHead(QPainter &p, QPointF centre, double r, const Look &look, Facing facing);
+
+// A fixed palette of learners, picked by index, so scenes stay varied but repeatable.
+Look learner(int index);
+
+// A flat-screen monitor seen from the front; screen shows a desktop.
+void drawMonitor(QPainter &p, const QRectF &screen, int variant);
+// Soft contact shadow on the floor.
+void floorShadow(QPainter &p, QPointF centre, double rx, double ry, int alpha = 70);

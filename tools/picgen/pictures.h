@@ -1,0 +1,47 @@
+// Every picture of the module is drawn by one of these functions at the
+// exact pixel size it is given.
+#pragma once
+
+#include <QImage>
+#include <QSize>
+#include <QString>
+
+// Grounds: the window backgrounds.
+QImage drawBackground(QSize size);
+QImage drawTitleBackground(QSize size);
+QImage drawMenuBackground(QSize size);
+QImage drawSpeakingBackground(QSize size);
+// Flat colour of the background picture at a row.
+QColor backgroundRow(int y);
+
+// Lettering pictures.
+QImage drawTitleLine(QSize size, const QString &text, const QColor &from, const QColor &to,
+                     QPoint placeOnTitle, int visibleRows);
+QImage drawCredit(QSize size);
+QImage drawMenuBanner(QSize size);
+QImage drawSectionTitle(QSize size, const QString &text, QPoint placeOnBackground,
+                        int visibleRows);
+
+// Button faces.
+QImage drawFace(QSize size, const QString &label);
+QImage drawModuleFace(QSize size);
+
+// Sheets and plain pictures.
+QImage drawCover(QSize size);
+QImage drawWordBox(QSize size);
+QImage drawWordTable(QSize size);
+QImage drawLayoutSheet(QSize size);
+
+// Illustrated scenes.
+enum class Scene {
+    ComputerClassroom,
+    SeminarRing,
+    ApronDemonstration,
+    Woodwork,
+    LibraryLaptop,
+    LectureRoom,
+    Blackboard,
+    ClassroomRows,
+    SlideTalk,
+};
+QImage drawScene(QSize size, Scene scene);
