@@ -41,7 +41,9 @@ ArmShape armFor(Pose pose, int side)
             return {{0.08, -0.04}, {0.11, -0.19}};
         return {{-0.03, 0.16}, {-0.02, 0.31}};
     case Pose::HoldDrill:
-        return {{s * 0.06, 0.14}, {s * 0.02 + 0.06, 0.21}};
+        if (side > 0)
+            return {{0.1, 0.12}, {0.2, 0.2}};
+        return {{0.02, 0.15}, {0.12, 0.22}};
     case Pose::OnDesk:
         return {{s * 0.07, 0.15}, {s * 0.03, 0.2}};
     case Pose::ArmsDown:
@@ -167,6 +169,12 @@ void drawHead(QPainter &p, QPointF c, double r, const Look &look, Facing facing)
     if (look.hairStyle == Look::Hair::Long) {
         QPainterPath back;
         back.addRoundedRect(QRectF(c.x() - 1.12 * r, c.y() - 0.7 * r, 2.24 * r, 2.3 * r), r * 0.9, r * 0.7);
+        if (facing != Facing::Back) {
+            // the neck shows between the two falls of hair
+            QPainterPath neck;
+            neck.addRect(QRectF(c.x() - 0.62 * r, c.y() + 0.4 * r, 1.24 * r, 2 * r));
+            back = back.subtracted(neck);
+        }
         p.fillPath(back, hair.darker(115));
     }
     if (facing == Facing::Back) {
@@ -240,8 +248,8 @@ void drawHead(QPainter &p, QPointF c, double r, const Look &look, Facing facing)
     p.drawEllipse(c + QPointF(-ex + shift, 0.05 * r), 0.1 * r, 0.12 * r);
     p.drawEllipse(c + QPointF(ex + shift, 0.05 * r), 0.1 * r, 0.12 * r);
     p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(look.skin.darker(150), 0.09 * r, Qt::SolidLine, Qt::RoundCap));
-    p.drawArc(QRectF(c.x() - 0.25 * r + shift, c.y() + 0.25 * r, 0.5 * r, 0.3 * r), 200 * 16, 140 * 16);
+    p.setPen(QPen(mix(look.skin, QColor(0x8A, 0x30, 0x28), 0.45), 0.06 * r, Qt::SolidLine, Qt::RoundCap));
+    p.drawArc(QRectF(c.x() - 0.17 * r + shift, c.y() + 0.3 * r, 0.34 * r, 0.2 * r), 200 * 16, 140 * 16);
     p.restore();
 }
 

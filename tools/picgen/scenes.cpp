@@ -260,15 +260,493 @@ void computerClassroom(QPainter &p, double H)
     drawStanding(p, QPointF(560, 420), 250, woman, Pose::PointLeft, Facing::Left);
 }
 
+
+// Desk-chair of the seminar: seat, back and the small writing tablet.
+void deskChair(QPainter &p, QPointF seat, double h, Facing facing, bool backPart)
+{
+    const QColor frame(0x3A, 0x3F, 0x48), shell(0x2F, 0x6D, 0xB5), tablet(0xD9, 0xBE, 0x8E);
+    const double w = 0.3 * h;
+    if (backPart) {
+        if (facing != Facing::Back)
+            chairBack(p, QPointF(seat.x(), seat.y() - 0.24 * h), w, 0.2 * h, shell);
+        p.setPen(QPen(frame, 0.018 * h));
+        p.drawLine(seat + QPointF(-w * 0.4, 0.02 * h), seat + QPointF(-w * 0.45, 0.26 * h));
+        p.drawLine(seat + QPointF(w * 0.4, 0.02 * h), seat + QPointF(w * 0.45, 0.26 * h));
+        p.setPen(Qt::NoPen);
+        p.fillRect(QRectF(seat.x() - w / 2, seat.y(), w, 0.04 * h), shell.darker(115));
+        return;
+    }
+    if (facing == Facing::Back) {
+        chairBack(p, QPointF(seat.x(), seat.y() - 0.2 * h), w, 0.2 * h, shell);
+        return;
+    }
+    const double dir = facing == Facing::Left ? -1 : facing == Facing::Right ? 1 : 0;
+    const QPointF t = seat + QPointF(dir * 0.16 * h + 0.06 * h, -0.08 * h);
+    QPainterPath tab;
+    tab.addRoundedRect(QRectF(t.x() - 0.11 * h, t.y() - 0.02 * h, 0.22 * h, 0.05 * h), 0.02 * h, 0.02 * h);
+    p.fillPath(tab, tablet);
+    paper(p, t + QPointF(-0.02 * h, -0.005 * h), 0.1 * h, -8);
+}
+
+void seminarRing(QPainter &p, double H)
+{
+    wall(p, QRectF(0, 0, kWidth, 130), QColor(0xE4, 0xEC, 0xF2), QColor(0xC9, 0xD6, 0xE0));
+    for (int i = 0; i < 4; ++i)
+        windowPane(p, QRectF(40 + i * 145, 18, 90, 80));
+    floorArea(p, 130, H, QColor(0xB5, 0x7E, 0x4E), QColor(0xD6, 0xAE, 0x7E), 300, 14);
+    const QPointF centre(300, 218);
+    const double rx = 235, ry = 68;
+    struct Seat { double angle; int who; };
+    const std::vector<Seat> ring{{195, 0}, {218, 1}, {243, 2}, {268, 3}, {293, 4}, {318, 5},
+                                 {342, 6}, {8, 7}, {35, 8}, {145, 9}, {170, 10}};
+    struct Item { double y; std::function<void()> draw; };
+    std::vector<Item> items;
+    for (const Seat &s : ring) {
+        const double a = s.angle * M_PI / 180.0;
+        const QPointF pos(centre.x() + rx * std::cos(a), centre.y() + ry * std::sin(a));
+        const double depth = (std::sin(a) + 1) / 2;
+        const double h = 115 + 70 * depth;
+        Facing f = Facing::Front;
+        if (std::sin(a) > 0.45)
+            f = Facing::Back;
+        else if (std::cos(a) < -0.55)
+            f = Facing::Right;
+        else if (std::cos(a) > 0.55)
+            f = Facing::Left;
+        items.push_back({pos.y(), [&p, pos, h, f, who = s.who] {
+                             floorShadow(p, pos + QPointF(0, 0.26 * h), 0.2 * h, 0.04 * h);
+                             deskChair(p, pos, h, f, true);
+                             drawSeated(p, pos, h, learner(who + 3), Pose::OnDesk, f);
+                             deskChair(p, pos, h, f, false);
+                         }});
+    }
+    const Look suit{QColor(0xE6, 0xBA, 0x94), QColor(0x3A, 0x2A, 0x20), QColor(0x26, 0x2B, 0x36),
+                    QColor(0x22, 0x26, 0x30), Look::Hair::Short, false, QColor(), QColor(0x8E, 0x1B, 0x2A),
+                    QColor(0xF4, 0xF6, 0xF8)};
+    items.push_back({centre.y() + 12, [&p, centre, suit] {
+                         drawStanding(p, QPointF(centre.x() + 10, centre.y() + 40), 200, suit, Pose::Gesture,
+                                      Facing::Front);
+                     }});
+    std::sort(items.begin(), items.end(), [](const Item &a, const Item &b) { return a.y < b.y; });
+    for (const Item &it : items)
+        it.draw();
+}
+
+// A lit display box on the wall, with objects standing inside it.
+void displayBox(QPainter &p, const QRectF &r, int variant)
+{
+    QRadialGradient glow(r.center(), r.width());
+    glow.setColorAt(0, QColor(255, 240, 190, 120));
+    glow.setColorAt(1, QColor(255, 240, 190, 0));
+    p.fillRect(r.adjusted(-25, -25, 25, 25), glow);
+    p.fillRect(r.adjusted(-4, -4, 4, 4), QColor(0x4A, 0x36, 0x28));
+    QRadialGradient inside(QPointF(r.center().x(), r.top()), r.height() * 1.2);
+    inside.setColorAt(0, QColor(0xFF, 0xFB, 0xE6));
+    inside.setColorAt(1, QColor(0xF0, 0xD2, 0x8E));
+    p.fillRect(r, inside);
+    p.fillRect(QRectF(r.left(), r.center().y() + 2, r.width(), 2), QColor(0xC8, 0xA8, 0x70));
+    const QColor things[] = {QColor(0x2E, 0x86, 0xC1), QColor(0xB0, 0x3A, 0x2E), QColor(0x4E, 0x8A, 0x3A),
+                             QColor(0x8E, 0x5A, 0x2A)};
+    for (int shelf = 0; shelf < 2; ++shelf) {
+        const double base = shelf ? r.bottom() - 2 : r.center().y() + 2;
+        for (int k = 0; k < 3; ++k) {
+            const double x = r.left() + r.width() * (0.2 + 0.3 * k);
+            const double hh = r.height() * (0.16 + 0.08 * ((k + variant + shelf) % 3));
+            const QColor c = things[(k + variant * 2 + shelf) % 4];
+            p.setBrush(c);
+            if ((k + variant + shelf) % 2)
+                p.drawEllipse(QRectF(x - hh * 0.35, base - hh, hh * 0.7, hh));
+            else
+                p.drawRoundedRect(QRectF(x - hh * 0.25, base - hh, hh * 0.5, hh), 2, 2);
+        }
+    }
+}
+
+void apronDemonstration(QPainter &p, double H)
+{
+    wall(p, QRectF(0, 0, kWidth, 190), QColor(0x5C, 0x4E, 0x4A), QColor(0x7A, 0x68, 0x5E));
+    for (int i = 0; i < 4; ++i)
+        displayBox(p, QRectF(22 + i * 150, 26, 106, 86), i);
+    floorArea(p, 190, H, QColor(0x6E, 0x5A, 0x4C), QColor(0x9A, 0x84, 0x70), 300, 12);
+    // demonstrator behind his bench, holding up a glass flask
+    const Look demo{QColor(0xE8, 0xBE, 0x98), QColor(0x5A, 0x3A, 0x22), QColor(0xF8, 0xF8, 0xF6),
+                    QColor(0x2E, 0x30, 0x38), Look::Hair::Short, false, QColor(0x2B, 0x2E, 0x35)};
+    const Hands hands = drawStanding(p, QPointF(300, 296), 215, demo, Pose::HoldPapers, Facing::Front);
+    const QPointF flask = (hands.left + hands.right) / 2 + QPointF(0, -6);
+    QPainterPath f;
+    f.moveTo(flask + QPointF(-4, -26));
+    f.lineTo(flask + QPointF(4, -26));
+    f.lineTo(flask + QPointF(4, -12));
+    f.lineTo(flask + QPointF(16, 8));
+    f.lineTo(flask + QPointF(-16, 8));
+    f.lineTo(flask + QPointF(-4, -12));
+    f.closeSubpath();
+    p.fillPath(f, QColor(0xDD, 0xF2, 0xFA, 200));
+    QPainterPath liquid;
+    liquid.moveTo(flask + QPointF(-10, -2));
+    liquid.lineTo(flask + QPointF(10, -2));
+    liquid.lineTo(flask + QPointF(16, 8));
+    liquid.lineTo(flask + QPointF(-16, 8));
+    liquid.closeSubpath();
+    p.fillPath(liquid, QColor(0x2E, 0xC4, 0x8A));
+    desk(p, QRectF(170, 238, 260, 12), 50, QColor(0xE8, 0xE6, 0xE0), QColor(0x3C, 0x44, 0x50));
+    p.setBrush(QColor(0xC0, 0xE4, 0xF4, 220));
+    p.drawRoundedRect(QRectF(196, 220, 12, 22), 2, 2);
+    p.drawRoundedRect(QRectF(388, 224, 16, 18), 2, 2);
+    p.setBrush(QColor(0xE6, 0x7E, 0x22));
+    p.drawRect(QRectF(390, 234, 12, 8));
+    // students gathered round, the nearest seen from behind
+    const std::vector<std::pair<QPointF, double>> side{{{70, 320}, 190}, {{130, 300}, 175},
+                                                       {{470, 300}, 175}, {{532, 322}, 192}};
+    for (size_t i = 0; i < side.size(); ++i)
+        drawStanding(p, side[i].first, side[i].second, learner(int(i) + 2), Pose::ArmsDown,
+                     side[i].first.x() < 300 ? Facing::Right : Facing::Left);
+    const std::vector<double> backRow{50, 175, 425, 550};
+    for (size_t i = 0; i < backRow.size(); ++i)
+        drawStanding(p, QPointF(backRow[i], H + 110), 250, learner(int(i) + 6), Pose::ArmsDown, Facing::Back);
+}
+
+// A cordless drill held at a point, bit pointing down.
+void drill(QPainter &p, QPointF grip)
+{
+    p.save();
+    p.translate(grip);
+    p.rotate(80);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0x1F, 0x9E, 0x89));
+    p.drawRoundedRect(QRectF(-22, -14, 36, 14), 5, 5);
+    p.setBrush(QColor(0x22, 0x22, 0x26));
+    p.drawRoundedRect(QRectF(-6, -2, 10, 20), 3, 3);
+    p.drawRoundedRect(QRectF(-10, 16, 18, 9), 2, 2);
+    p.setBrush(QColor(0x55, 0x5A, 0x60));
+    p.drawRect(QRectF(12, -11, 7, 8));
+    p.setPen(QPen(QColor(0xB8, 0xBE, 0xC4), 2));
+    p.drawLine(QPointF(19, -7), QPointF(30, -7));
+    p.restore();
+}
+
+void plank(QPainter &p, QPointF a, QPointF b, double w)
+{
+    const QColor wood(0xD6, 0xA8, 0x62);
+    p.setPen(QPen(wood.darker(130), w + 2, Qt::SolidLine, Qt::FlatCap));
+    p.drawLine(a, b);
+    p.setPen(QPen(wood, w, Qt::SolidLine, Qt::FlatCap));
+    p.drawLine(a, b);
+    p.setPen(QPen(wood.lighter(112), w * 0.3, Qt::SolidLine, Qt::FlatCap));
+    p.drawLine(a - QPointF(0, w * 0.2), b - QPointF(0, w * 0.2));
+    p.setPen(Qt::NoPen);
+}
+
+void woodwork(QPainter &p, double H)
+{
+    QLinearGradient sky(0, 0, 0, 170);
+    sky.setColorAt(0, QColor(0x6C, 0xB4, 0xEE));
+    sky.setColorAt(1, QColor(0xCF, 0xE9, 0xF8));
+    p.fillRect(QRectF(0, 0, kWidth, 180), sky);
+    // trees beyond
+    p.setBrush(QColor(0x3C, 0x7A, 0x3A));
+    for (int i = 0; i < 9; ++i)
+        p.drawEllipse(QPointF(i * 75 + 10, 150), 48, 40);
+    // painted backdrop on its frame
+    const QRectF canvasR(110, 22, 380, 160);
+    p.fillRect(canvasR.adjusted(-6, -6, 6, 6), QColor(0x7A, 0x55, 0x30));
+    QLinearGradient paintSky(0, canvasR.top(), 0, canvasR.bottom());
+    paintSky.setColorAt(0, QColor(0xF4, 0xA2, 0x5C));
+    paintSky.setColorAt(0.6, QColor(0xF9, 0xD7, 0x8A));
+    paintSky.setColorAt(1, QColor(0xA8, 0xD0, 0x8C));
+    p.fillRect(canvasR, paintSky);
+    QPainterPath hills;
+    hills.moveTo(canvasR.left(), canvasR.bottom() - 40);
+    hills.cubicTo(canvasR.left() + 100, canvasR.bottom() - 90, canvasR.left() + 200, canvasR.bottom() - 20,
+                  canvasR.right(), canvasR.bottom() - 70);
+    hills.lineTo(canvasR.right(), canvasR.bottom());
+    hills.lineTo(canvasR.left(), canvasR.bottom());
+    p.fillPath(hills, QColor(0x6A, 0x9E, 0x4A));
+    p.setBrush(QColor(0xFF, 0xF0, 0x9A));
+    p.drawEllipse(QPointF(canvasR.left() + 280, canvasR.top() + 45), 24, 24);
+    p.setBrush(QColor(0xB8, 0x4A, 0x3A));
+    p.drawRect(QRectF(canvasR.left() + 60, canvasR.bottom() - 80, 40, 34));
+    QPainterPath roof;
+    roof.moveTo(canvasR.left() + 54, canvasR.bottom() - 80);
+    roof.lineTo(canvasR.left() + 80, canvasR.bottom() - 100);
+    roof.lineTo(canvasR.left() + 106, canvasR.bottom() - 80);
+    p.fillPath(roof, QColor(0x5A, 0x2E, 0x22));
+    // grass
+    QLinearGradient grass(0, 170, 0, H);
+    grass.setColorAt(0, QColor(0x7C, 0xB8, 0x4A));
+    grass.setColorAt(1, QColor(0x4C, 0x8C, 0x2E));
+    p.fillRect(QRectF(0, 176, kWidth, H - 176), grass);
+    QRandomGenerator rng(4242);
+    p.setPen(QPen(QColor(0x3C, 0x78, 0x26, 160), 1.2));
+    for (int i = 0; i < 500; ++i) {
+        const double x = rng.bounded(600.0), y = 180 + rng.bounded(H - 180);
+        const double len = 3 + (y - 180) / 30.0;
+        p.drawLine(QPointF(x, y), QPointF(x + rng.bounded(2.0) - 1, y - len));
+    }
+    p.setPen(Qt::NoPen);
+    // the platform frame of planks, in perspective
+    const QPointF a(150, 240), b(460, 232), c(520, 300), d(110, 312);
+    floorShadow(p, QPointF(315, 286), 230, 40, 60);
+    plank(p, a, b, 9);
+    for (double t : {0.33, 0.66})
+        plank(p, a + (d - a) * t + QPointF(4, 0), b + (c - b) * t - QPointF(4, 0), 7);
+    plank(p, a, d, 11);
+    plank(p, b, c, 11);
+    plank(p, d, c, 13);
+    // one young man kneels at the frame with the drill, the other holds a plank
+    const Look one{QColor(0xE2, 0xB0, 0x88), QColor(0x2A, 0x1C, 0x14), QColor(0xC0, 0x39, 0x2B),
+                   QColor(0x2C, 0x3E, 0x60), Look::Hair::Short, false, QColor(), QColor(), QColor(), true};
+    const Look two{QColor(0xF3, 0xCF, 0xB0), QColor(0xC8, 0x9A, 0x4A), QColor(0x2E, 0x6D, 0xA4),
+                   QColor(0x4A, 0x4A, 0x50), Look::Hair::Short, false, QColor(), QColor(), QColor(), true};
+    // he sits on the front plank and drills down into it
+    const Hands h1 = drawSeated(p, QPointF(200, 300), 200, one, Pose::HoldDrill, Facing::Right);
+    drill(p, h1.right + QPointF(0, -2));
+    const Hands h2 = drawStanding(p, QPointF(440, 330), 215, two, Pose::HoldPapers, Facing::Left);
+    plank(p, h2.left + QPointF(-70, 14), h2.right + QPointF(40, -10), 9);
+}
+
+void bookshelf(QPainter &p, const QRectF &r, unsigned seed)
+{
+    p.fillRect(r, QColor(0x5A, 0x3A, 0x22));
+    QRandomGenerator rng(seed);
+    const QColor spines[] = {QColor(0x8E, 0x24, 0x24), QColor(0x1F, 0x4E, 0x79), QColor(0x2E, 0x6B, 0x3A),
+                             QColor(0xC9, 0x8A, 0x2E), QColor(0x5A, 0x2E, 0x6A), QColor(0xD8, 0xCF, 0xB8),
+                             QColor(0x24, 0x24, 0x2A), QColor(0xA8, 0x4A, 0x20)};
+    const int shelves = 4;
+    const double sh = r.height() / shelves;
+    for (int s = 0; s < shelves; ++s) {
+        const double base = r.top() + (s + 1) * sh - 4;
+        p.fillRect(QRectF(r.left(), base, r.width(), 4), QColor(0x7A, 0x52, 0x30));
+        double x = r.left() + 4;
+        while (x < r.right() - 8) {
+            const double w = 4 + rng.bounded(6.0);
+            const double hgt = sh * (0.6 + rng.bounded(0.3));
+            p.fillRect(QRectF(x, base - hgt, w, hgt), spines[rng.bounded(8)]);
+            x += w + 0.6;
+        }
+    }
+}
+
+void tableLamp(QPainter &p, QPointF base)
+{
+    QRadialGradient pool(base + QPointF(0, 2), 70);
+    pool.setColorAt(0, QColor(255, 236, 170, 150));
+    pool.setColorAt(1, QColor(255, 236, 170, 0));
+    p.fillRect(QRectF(base.x() - 70, base.y() - 60, 140, 80), pool);
+    p.setBrush(QColor(0xB8, 0x96, 0x3A));
+    p.drawEllipse(base, 12, 3.5);
+    p.fillRect(QRectF(base.x() - 1.5, base.y() - 30, 3, 30), QColor(0xB8, 0x96, 0x3A));
+    QPainterPath shade;
+    shade.moveTo(base + QPointF(-20, -26));
+    shade.quadTo(base + QPointF(0, -44), base + QPointF(20, -26));
+    shade.closeSubpath();
+    p.fillPath(shade, QColor(0x1E, 0x6B, 0x3A));
+    p.fillRect(QRectF(base.x() - 18, base.y() - 27, 36, 3), QColor(0xFF, 0xF3, 0xB0));
+}
+
+void libraryLaptop(QPainter &p, double H)
+{
+    wall(p, QRectF(0, 0, kWidth, 200), QColor(0xE8, 0xDC, 0xC4), QColor(0xD2, 0xC2, 0xA4));
+    bookshelf(p, QRectF(0, 10, 250, 190), 7);
+    bookshelf(p, QRectF(350, 10, 250, 190), 11);
+    floorArea(p, 200, H, QColor(0x8A, 0x5A, 0x3A), QColor(0xA8, 0x78, 0x50), 300, 10);
+    // other readers at a table further back
+    const std::vector<double> far{70, 160, 440, 530};
+    for (size_t i = 0; i < far.size(); ++i)
+        drawSeated(p, QPointF(far[i], 228), 110, learner(int(i) + 4), Pose::OnDesk, Facing::Front);
+    desk(p, QRectF(20, 216, 560, 8), 30, QColor(0xA0, 0x6A, 0x3C), QColor(0x7A, 0x4E, 0x2A));
+    for (size_t i = 0; i < far.size(); ++i)
+        openBook(p, QPointF(far[i], 218), 26, QColor(0x7A, 0x2A, 0x2A));
+    drawStanding(p, QPointF(300, 222), 120, learner(9), Pose::PointLeft, Facing::Left);
+    // the student with the laptop at the near table
+    const Look student{QColor(0xE2, 0xB0, 0x88), QColor(0x2A, 0x1C, 0x14), QColor(0xD8, 0x3A, 0x3A),
+                       QColor(0x2C, 0x3E, 0x60), Look::Hair::Short, false, QColor(), QColor(), QColor(), true};
+    drawSeated(p, QPointF(300, 296), 220, student, Pose::OnDesk, Facing::Front);
+    drawSeated(p, QPointF(90, 300), 210, learner(2), Pose::OnDesk, Facing::Front);
+    drawSeated(p, QPointF(520, 300), 210, learner(7), Pose::OnDesk, Facing::Front);
+    desk(p, QRectF(-20, 268, 640, 18), 60, QColor(0xB4, 0x7A, 0x46), QColor(0x86, 0x56, 0x2E));
+    QPainterPath lid;
+    lid.moveTo(262, 278);
+    lid.lineTo(338, 278);
+    lid.lineTo(334, 226);
+    lid.lineTo(266, 226);
+    lid.closeSubpath();
+    QLinearGradient lg(266, 0, 338, 0);
+    lg.setColorAt(0, QColor(0xD8, 0xDC, 0xE0));
+    lg.setColorAt(1, QColor(0x9A, 0xA0, 0xA8));
+    p.fillPath(lid, lg);
+    p.setBrush(QColor(0xF4, 0xF6, 0xF8));
+    p.drawEllipse(QPointF(300, 250), 5, 5);
+    p.fillRect(QRectF(256, 278, 88, 4), QColor(0x70, 0x76, 0x7E));
+    openBook(p, QPointF(90, 278), 46, QColor(0x1F, 0x4E, 0x79));
+    paper(p, QPointF(520, 278), 40, 6);
+    tableLamp(p, QPointF(185, 278));
+    tableLamp(p, QPointF(420, 278));
+}
+
+// Rows of seated learners seen from behind, for lecture rooms.
+void audienceRows(QPainter &p, double H, int firstLearner)
+{
+    for (int row = 0; row < 2; ++row) {
+        const double y = row ? H + 6 : H - 54;
+        const double h = row ? 300 : 230;
+        desk(p, QRectF(-20, y - 0.36 * h, 640, 8), 16, QColor(0xC8, 0xA0, 0x6A), QColor(0x8A, 0x66, 0x3E));
+        const int count = row ? 4 : 5;
+        for (int i = 0; i < count; ++i) {
+            const double x = (i + 0.5) * kWidth / count + (row ? 0 : 20);
+            drawSeated(p, QPointF(x, y), h, learner(firstLearner + row * 5 + i), Pose::OnDesk, Facing::Back);
+            chairBack(p, QPointF(x, y - 0.17 * h), 0.3 * h, 0.2 * h, QColor(0x6A, 0x2A, 0x2A));
+        }
+    }
+}
+
+void lectureRoom(QPainter &p, double H)
+{
+    wall(p, QRectF(0, 0, kWidth, 200), QColor(0xF2, 0xEE, 0xE4), QColor(0xDC, 0xD6, 0xC8));
+    ceilingLights(p, 8, 3);
+    p.fillRect(QRectF(60, 40, 300, 120), QColor(0x9A, 0xA0, 0xA8));
+    p.fillRect(QRectF(64, 44, 292, 112), QColor(0xFA, 0xFB, 0xFC));
+    p.fillRect(QRectF(60, 160, 300, 5), QColor(0x8A, 0x90, 0x98));
+    floorArea(p, 200, H, QColor(0x7A, 0x8A, 0x9E), QColor(0xA4, 0xB0, 0xBE), 300, 10);
+    // lectern and the young woman with her papers
+    p.fillRect(QRectF(110, 150, 60, 70), QColor(0x8A, 0x5E, 0x3A));
+    p.fillRect(QRectF(104, 146, 72, 8), QColor(0x6E, 0x48, 0x2A));
+    const Look speaker{QColor(0xF3, 0xCF, 0xB0), QColor(0xB8, 0x7A, 0x3A), QColor(0x2E, 0x8C, 0x8A),
+                       QColor(0x2A, 0x2E, 0x3A), Look::Hair::Long, true};
+    const Hands hands = drawStanding(p, QPointF(400, 238), 190, speaker, Pose::HoldPapers, Facing::Front);
+    paper(p, (hands.left + hands.right) / 2 + QPointF(0, -8), 30, -6);
+    paper(p, (hands.left + hands.right) / 2 + QPointF(3, -6), 30, 4);
+    audienceRows(p, H, 1);
+}
+
+void chalkLine(QPainter &p, QPointF a, QPointF b, QRandomGenerator &rng)
+{
+    QPainterPath l;
+    l.moveTo(a);
+    const int steps = 6;
+    for (int i = 1; i <= steps; ++i)
+        l.lineTo(a + (b - a) * (double(i) / steps) + QPointF(rng.bounded(1.0) - 0.5, rng.bounded(1.0) - 0.5));
+    p.drawPath(l);
+}
+
+void blackboardScene(QPainter &p, double H)
+{
+    wall(p, QRectF(0, 0, kWidth, 240), QColor(0xF0, 0xE6, 0xCC), QColor(0xDE, 0xD0, 0xB0));
+    floorArea(p, 240, H, QColor(0x9E, 0x74, 0x4C), QColor(0xBE, 0x94, 0x68), 300, 12);
+    const QRectF board(40, 22, 520, 190);
+    p.fillRect(board.adjusted(-8, -8, 8, 8), QColor(0x8A, 0x5E, 0x36));
+    QLinearGradient g(board.topLeft(), board.bottomRight());
+    g.setColorAt(0, QColor(0x2E, 0x52, 0x42));
+    g.setColorAt(1, QColor(0x1E, 0x3C, 0x30));
+    p.fillRect(board, g);
+    p.fillRect(QRectF(board.left(), board.bottom() + 8, board.width(), 6), QColor(0x6E, 0x48, 0x28));
+    p.fillRect(QRectF(board.left() + 40, board.bottom() + 4, 14, 4), QColor(0xF4, 0xF4, 0xEE));
+    // chalk grid of boxes, with chalk marks in some of them
+    QRandomGenerator rng(99);
+    p.setPen(QPen(QColor(0xF4, 0xF4, 0xEE, 210), 1.6, Qt::SolidLine, Qt::RoundCap));
+    p.setBrush(Qt::NoBrush);
+    const double cell = 30, gx = 110, gy = 50;
+    const int cols = 10, rows = 4;
+    for (int r = 0; r <= rows; ++r)
+        chalkLine(p, QPointF(gx, gy + r * cell), QPointF(gx + cols * cell, gy + r * cell), rng);
+    for (int c = 0; c <= cols; ++c)
+        chalkLine(p, QPointF(gx + c * cell, gy), QPointF(gx + c * cell, gy + rows * cell), rng);
+    p.setPen(QPen(QColor(0xF4, 0xF4, 0xEE, 200), 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    for (int k = 0; k < 13; ++k) {
+        const int c = k % cols, r = k / cols * 2 + (k % 3 == 0);
+        const QPointF o(gx + c * cell + 8, gy + r * cell + 7);
+        QPainterPath m;
+        switch (k % 4) {
+        case 0: m.moveTo(o + QPointF(0, 16)); m.lineTo(o + QPointF(7, 0)); m.lineTo(o + QPointF(14, 16)); break;
+        case 1: m.addEllipse(QRectF(o, QSizeF(13, 16))); break;
+        case 2: m.moveTo(o); m.lineTo(o + QPointF(0, 16)); m.lineTo(o + QPointF(12, 16)); break;
+        default: m.moveTo(o + QPointF(12, 2)); m.cubicTo(o + QPointF(-4, -2), o + QPointF(-2, 18), o + QPointF(12, 14));
+        }
+        p.drawPath(m);
+    }
+    p.setPen(Qt::NoPen);
+    // the girl at the board, the teacher watching
+    const Look girl{QColor(0xF0, 0xC8, 0xA4), QColor(0x6A, 0x3A, 0x1C), QColor(0xE7, 0x8A, 0xB4),
+                    QColor(0x2C, 0x3E, 0x70), Look::Hair::Ponytail};
+    const Hands hg = drawStanding(p, QPointF(300, 318), 210, girl, Pose::WriteUp, Facing::Back);
+    p.setBrush(QColor(0xFA, 0xFA, 0xF4));
+    p.drawRoundedRect(QRectF(hg.right.x() - 2, hg.right.y() - 10, 4, 9), 1, 1);
+    const Look teacher{QColor(0xE6, 0xBA, 0x94), QColor(0x3A, 0x2A, 0x22), QColor(0x6A, 0x4A, 0x8A),
+                       QColor(0x3A, 0x3A, 0x46), Look::Hair::Bun, true};
+    const Hands ht = drawStanding(p, QPointF(500, 326), 220, teacher, Pose::HoldPapers, Facing::Left);
+    openBook(p, (ht.left + ht.right) / 2 + QPointF(0, -6), 36, QColor(0x2E, 0x5E, 0x9A));
+}
+
+void classroomRows(QPainter &p, double H)
+{
+    wall(p, QRectF(0, 0, kWidth, 150), QColor(0xE6, 0xEE, 0xE8), QColor(0xCC, 0xD8, 0xD0));
+    windowPane(p, QRectF(30, 20, 110, 90));
+    windowPane(p, QRectF(460, 20, 110, 90));
+    p.fillRect(QRectF(200, 24, 200, 86), QColor(0xB5, 0x8A, 0x5A));
+    p.fillRect(QRectF(206, 30, 188, 74), QColor(0xD9, 0xB3, 0x82));
+    const QColor pins[] = {QColor(0xFF, 0xFF, 0xFF), QColor(0xFD, 0xF0, 0x9A), QColor(0xB8, 0xE0, 0xF8)};
+    for (int i = 0; i < 5; ++i)
+        p.fillRect(QRectF(214 + i * 36, 38 + (i % 2) * 26, 28, 30), pins[i % 3]);
+    floorArea(p, 150, H, QColor(0x9A, 0x9E, 0x86), QColor(0xBC, 0xBE, 0xA8), 300, 12);
+    struct Row { double y; double h; std::vector<double> xs; };
+    const std::vector<Row> rows{{188, 100, {100, 200, 300, 400, 500}},
+                                {236, 150, {70, 230, 370, 530}},
+                                {318, 230, {110, 460}}};
+    int who = 0;
+    for (const Row &r : rows) {
+        for (double x : r.xs)
+            drawSeated(p, QPointF(x, r.y - 0.02 * r.h), r.h, learner(who++), Pose::OnDesk, Facing::Front);
+        for (double x : r.xs) {
+            desk(p, QRectF(x - 0.42 * r.h, r.y - 0.1 * r.h, 0.84 * r.h, 0.1 * r.h), 0.32 * r.h,
+                 QColor(0xB4, 0xB8, 0xBE), QColor(0x8A, 0x90, 0x98));
+            openBook(p, QPointF(x - 0.1 * r.h, r.y - 0.05 * r.h), 0.28 * r.h, QColor(0x1F, 0x4E, 0x79));
+            paper(p, QPointF(x + 0.22 * r.h, r.y - 0.05 * r.h), 0.16 * r.h, 10);
+        }
+    }
+}
+
+void slideTalk(QPainter &p, double H)
+{
+    wall(p, QRectF(0, 0, kWidth, 220), QColor(0xEE, 0xEE, 0xEC), QColor(0xD8, 0xD8, 0xD4));
+    floorArea(p, 220, H, QColor(0x8C, 0x86, 0x7C), QColor(0xB0, 0xAA, 0xA0), 300, 10);
+    projectedImage(p, QRectF(40, 30, 280, 160), true);
+    // colleague further back by the laptop table
+    p.fillRect(QRectF(440, 196, 120, 8), QColor(0x9A, 0x7A, 0x5A));
+    p.fillRect(QRectF(446, 204, 6, 36), QColor(0x5A, 0x5A, 0x5A));
+    p.fillRect(QRectF(548, 204, 6, 36), QColor(0x5A, 0x5A, 0x5A));
+    p.fillRect(QRectF(470, 190, 40, 6), QColor(0x6E, 0x74, 0x7C));
+    QPainterPath screen;
+    screen.moveTo(474, 190);
+    screen.lineTo(468, 162);
+    screen.lineTo(506, 162);
+    screen.lineTo(510, 190);
+    screen.closeSubpath();
+    p.fillPath(screen, QColor(0x3A, 0x40, 0x48));
+    p.fillPath(QTransform().translate(489, 177).scale(0.85, 0.8).translate(-489, -177).map(screen),
+               QColor(0x6E, 0xB4, 0xE8));
+    const Look colleague{QColor(0xC6, 0x8C, 0x62), QColor(0x1C, 0x16, 0x14), QColor(0x34, 0x49, 0x5E),
+                         QColor(0x2A, 0x2A, 0x30)};
+    drawStanding(p, QPointF(530, 246), 130, colleague, Pose::ArmsDown, Facing::Left);
+    // speaker in a light jacket beside the slide
+    const Look speaker{QColor(0xE8, 0xBE, 0x98), QColor(0x8A, 0x6A, 0x4A), QColor(0xDC, 0xCB, 0xA4),
+                       QColor(0x4A, 0x4E, 0x5A), Look::Hair::Short, false, QColor(), QColor(), QColor(0x7F, 0xA8, 0xD8)};
+    drawStanding(p, QPointF(380, 320), 240, speaker, Pose::PointLeft, Facing::Left);
+}
+
 using SceneFn = void (*)(QPainter &, double);
 
 SceneFn sceneFunction(Scene s)
 {
     switch (s) {
-    case Scene::ComputerClassroom:
-        break;
-    default:
-        break;
+    case Scene::ComputerClassroom: return computerClassroom;
+    case Scene::SeminarRing: return seminarRing;
+    case Scene::ApronDemonstration: return apronDemonstration;
+    case Scene::Woodwork: return woodwork;
+    case Scene::LibraryLaptop: return libraryLaptop;
+    case Scene::LectureRoom: return lectureRoom;
+    case Scene::Blackboard: return blackboardScene;
+    case Scene::ClassroomRows: return classroomRows;
+    case Scene::SlideTalk: return slideTalk;
     }
     return computerClassroom;
 }
