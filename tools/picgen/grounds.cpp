@@ -173,6 +173,7 @@ void drawDiploma(QPainter &p)
     g.setColorAt(1, QColor(0xC9, 0xC2, 0xB0));
     p.fillPath(roll, g);
     p.setPen(QPen(QColor(0x9C, 0x94, 0x80), 1));
+    p.setBrush(Qt::NoBrush);
     p.drawPath(roll);
     // rolled end with its spiral
     p.setBrush(QColor(0xF2, 0xEE, 0xE2));
@@ -443,6 +444,8 @@ QImage drawSpeakingBackground(QSize size)
     QImage img = verticalBlend(size, Colours::lightYellow, Colours::orange, 120, 470);
     QPainter p(&img);
     prepare(p);
+    // The window shows only the top-left 377 x 545 pixels: the computer stays inside them.
+    p.translate(0, -14);
     drawComputer(p);
     return img;
 }
