@@ -118,21 +118,25 @@ void TMemo::updateDisplay()
     m_displayPending = false;
 
     // Every line ends with a line break, as appending one puts it there. A byte 0 ends what
-    // the panel shows of its line.
-    QByteArray shown;
+    // the panel shows of its line. The text is decoded straight into one string.
+    auto shownPart = [](QByteArrayView line) {
+        const void *zero = std::memchr(line.data(), 0, size_t(line.size()));
+        return zero ? line.first(static_cast<const char *>(zero) - line.data()) : line;
+    };
     qsizetype total = 0;
     for (qsizetype i = 0; i < m_lines.count(); ++i)
-        total += m_lines.line(i).size() + 1;
-    shown.reserve(total);
+        total += shownPart(m_lines.line(i)).size() + 1;
+    QString shown(total, Qt::Uninitialized);
+    char16_t *out = reinterpret_cast<char16_t *>(shown.data());
     for (qsizetype i = 0; i < m_lines.count(); ++i) {
-        const QByteArrayView line = m_lines.line(i);
-        const void *zero = std::memchr(line.data(), 0, size_t(line.size()));
-        shown.append(zero ? line.first(static_cast<const char *>(zero) - line.data()) : line);
-        shown.append('\n');
+        out = decodeCp1250Into(shownPart(m_lines.line(i)), out);
+        *out++ = u'\n';
     }
-    setPlainText(decodeCp1250(shown));
-    moveCursor(QTextCursor::End);
-    ensureCursorVisible();
+    setPlainText(shown);
+    // Setting the caret keeps it in view.
+    QTextCursor caret = textCursor();
+    caret.movePosition(QTextCursor::End);
+    setTextCursor(caret);
 }
 
 QString TMemo::displayedText()

@@ -7,7 +7,7 @@ BUILD_PACKAGES=(cmake make g++ qt6-base-dev qt6-multimedia-dev qt6-5compat-dev
                 libgl-dev)
 RUNTIME_PACKAGES=(qt6-qpa-plugins fonts-liberation2 fontconfig
                   gstreamer1.0-plugins-base gstreamer1.0-plugins-good)
-TEST_PACKAGES=(xvfb xauth x11-utils xdotool libbenchmark-dev)
+TEST_PACKAGES=(xvfb xauth x11-utils xdotool libbenchmark-dev time)
 
 # Installs the packages that are not installed yet; the package lists are fetched once,
 # and only when something is missing.
