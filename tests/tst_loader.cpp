@@ -210,8 +210,8 @@ void TestLoader::panelAfterLoad()
     LoadMemoFromTextFile(&memo, "texty\\text.txt");
     LoadMemoFromTextFile(&memo, "texty\\text.txt");
     QCOMPARE(linesOf(memo.lines()), (Lines{"first", "second"}));
-    // Each appended line ends with a break; the caret stands after the last line.
-    QCOMPARE(memo.displayedText(), QString("first\nsecond\n"));
+    // The caret stands at the end of the last line.
+    QCOMPARE(memo.displayedText(), QString("first\nsecond"));
     QCOMPARE(memo.textCursor().position(), memo.displayedText().size());
 }
 
@@ -236,7 +236,7 @@ void TestLoader::panelShowsCodePage()
     TMemo memo;
     LoadMemoFromTextFile(&memo, "texty\\text.txt");
     QCOMPARE(memo.lines().count(), 3);
-    QCOMPARE(memo.displayedText(), QString::fromUtf8("Příliš\nď»żxĂ©\nab\n"));
+    QCOMPARE(memo.displayedText(), QString::fromUtf8("Příliš\nď»żxĂ©\nab"));
 }
 
 QTEST_MAIN(TestLoader)

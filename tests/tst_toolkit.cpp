@@ -4,7 +4,11 @@
 #include "testsupport.h"
 #include "toolkit/tapplication.h"
 
+#include <QAbstractButton>
 #include <QAccessible>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
 #include <QScrollBar>
 #include <QTest>
 
@@ -61,6 +65,7 @@ private slots:
     void applicationTitle_data();
     void applicationTitle();
     void handlerErrorsAreShownAndProgramGoesOn();
+    void errorDisplayIsOneModalBox();
     void controlsAndLayout();
     void buttonFaceIsCentredAndSinksWhenHeld();
     void panelKeepsCaretInView();
@@ -134,6 +139,36 @@ void TestToolkit::handlerErrorsAreShownAndProgramGoesOn()
     QVERIFY(Tested->isVisible());
 }
 
+void TestToolkit::errorDisplayIsOneModalBox()
+{
+    TApplication application;
+    makeWindow(application);
+    QString seen;
+    QWidget *focusDuringBox = nullptr;
+    QTimer::singleShot(0, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        QStringList buttons;
+        for (QAbstractButton *button : box->buttons())
+            buttons << button->text();
+        seen = QStringList{box->windowTitle(), box->text(), buttons.join(','),
+                           QString::number(box->icon()), QString::number(box->windowModality())}
+                   .join('|');
+        // Whatever takes the focus while the box is up, it comes back afterwards.
+        Tested->Edit1->setFocus();
+        focusDuringBox = QApplication::focusWidget();
+        box->button(QMessageBox::Ok)->click();
+    });
+    QTest::mouseClick(Tested->BitBtn1, Qt::LeftButton);
+    QCOMPARE(seen, QStringLiteral("tst_toolkit|I/O error 32.|OK|%1|%2")
+                       .arg(int(QMessageBox::Critical))
+                       .arg(int(Qt::ApplicationModal)));
+    // Afterwards the learner is back on the button pressed.
+    QCOMPARE(focusDuringBox, Tested->Edit1);
+    QTRY_COMPARE(QApplication::focusWidget(), Tested->BitBtn1);
+}
+
 void TestToolkit::controlsAndLayout()
 {
     TApplication application;
@@ -190,8 +225,8 @@ void TestToolkit::panelKeepsCaretInView()
     for (int i = 0; i < 100; ++i)
         memo.lines().add(QByteArray::number(i));
     settle();
-    QCOMPARE(memo.blockCount(), 101);
-    // The panel shows its last lines, with the caret after the last one.
+    QCOMPARE(memo.blockCount(), 100);
+    // The panel shows its last lines, with the caret at the end of the last one.
     QCOMPARE(memo.textCursor().position(), memo.document()->characterCount() - 1);
     QVERIFY(memo.verticalScrollBar()->value() > 90);
     QVERIFY(memo.viewport()->rect().contains(memo.cursorRect()));
@@ -217,7 +252,7 @@ void TestToolkit::accessibility()
     QCOMPARE(panel->text(QAccessible::Name), QStringLiteral("Panel"));
     QVERIFY(panel->textInterface());
     QCOMPARE(panel->textInterface()->text(0, panel->textInterface()->characterCount()),
-             QStringLiteral("fixed\nlines\n"));
+             QStringLiteral("fixed\nlines"));
 
     QAccessibleInterface *label = QAccessible::queryAccessibleInterface(Tested->Label1);
     QCOMPARE(label->text(QAccessible::Name), QStringLiteral("(1)"));

@@ -100,6 +100,9 @@ TMemo::TMemo(QWidget *parent) : QPlainTextEdit(parent)
 {
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
     setTabChangesFocus(true);
+    // Text starts close to the panel's edge, as in a classic edit control, so a panel holds
+    // as many lines as its height has room for.
+    document()->setDocumentMargin(2);
     m_lines.setOnChange([this] { linesChanged(); });
 }
 
@@ -117,20 +120,24 @@ void TMemo::updateDisplay()
         return;
     m_displayPending = false;
 
-    // Every line ends with a line break, as appending one puts it there. A byte 0 ends what
-    // the panel shows of its line. The text is decoded straight into one string.
+    // The lines are shown one under another; a byte 0 ends what the panel shows of its line.
+    // The caret stands at the end of the last line, not on an empty line after it: Qt lays
+    // lines out a pixel taller than the designed spacing, and that extra line would push the
+    // first line of a full panel out of view. The text is decoded straight into one string.
     auto shownPart = [](QByteArrayView line) {
         const void *zero = std::memchr(line.data(), 0, size_t(line.size()));
         return zero ? line.first(static_cast<const char *>(zero) - line.data()) : line;
     };
-    qsizetype total = 0;
-    for (qsizetype i = 0; i < m_lines.count(); ++i)
-        total += shownPart(m_lines.line(i)).size() + 1;
+    const qsizetype count = m_lines.count();
+    qsizetype total = count > 0 ? count - 1 : 0;
+    for (qsizetype i = 0; i < count; ++i)
+        total += shownPart(m_lines.line(i)).size();
     QString shown(total, Qt::Uninitialized);
     char16_t *out = reinterpret_cast<char16_t *>(shown.data());
-    for (qsizetype i = 0; i < m_lines.count(); ++i) {
+    for (qsizetype i = 0; i < count; ++i) {
+        if (i > 0)
+            *out++ = u'\n';
         out = decodeCp1250Into(shownPart(m_lines.line(i)), out);
-        *out++ = u'\n';
     }
     setPlainText(shown);
     // Setting the caret keeps it in view.

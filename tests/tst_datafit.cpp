@@ -1,0 +1,68 @@
+// The sample texts shown in panels without a scroll bar fit those panels whole, in the
+// fonts the program really uses.
+#include "common/textloader.h"
+#include "listening/unanswers.h"
+#include "listening/unexercise.h"
+#include "testsupport.h"
+#include "uoe/unresults1.h"
+#include "uoe/unresults2.h"
+#include "uoe/unuoe1.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTest>
+
+class TestDataFit : public QObject
+{
+    Q_OBJECT
+private slots:
+    void fitsPanel_data();
+    void fitsPanel();
+};
+
+void TestDataFit::fitsPanel_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QByteArray>("file");
+    QTest::newRow("theory") << "FormUoE1" << QByteArray("texty\\teorie.txt");
+    QTest::newRow("task 1 exercise") << "FormUoE1" << QByteArray("texty\\cviceni dve.txt");
+    QTest::newRow("task 2 results") << "FormResults1" << QByteArray("texty\\results2.txt");
+    QTest::newRow("task 3 results") << "FormResults2" << QByteArray("texty\\results3.txt");
+    QTest::newRow("questions") << "FormExercise" << QByteArray("texty\\Listening\\questions listening.txt");
+    QTest::newRow("answers") << "FormAnswers" << QByteArray("texty\\Listening\\ANSWERS.txt");
+}
+
+void TestDataFit::fitsPanel()
+{
+    QFETCH(QString, window);
+    QFETCH(QByteArray, file);
+
+    StartedProgram program(QStringLiteral(SORAVIN_SOURCE_DIR "/data"));
+    QVERIFY(program.messages.isEmpty());
+    TForm *form = nullptr;
+    for (TForm *candidate : program.application().Forms()) {
+        if (QLatin1String(candidate->metaObject()->className()) == "T" + window)
+            form = candidate;
+    }
+    QVERIFY(form);
+    auto *memo = form->findChild<TMemo *>("Memo1");
+    QVERIFY(memo);
+    QCOMPARE(memo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+
+    form->Show();
+    QVERIFY(QTest::qWaitForWindowExposed(form));
+    LoadMemoFromTextFile(memo, file);
+    settle();
+    QVERIFY(memo->lines().count() > 0);
+    // Nothing to scroll: every line, wrapped as shown, lies inside the panel.
+    QCOMPARE(memo->verticalScrollBar()->maximum(), 0);
+    qreal height = 2 * memo->document()->documentMargin();
+    for (QTextBlock block = memo->document()->begin(); block.isValid(); block = block.next())
+        height += memo->document()->documentLayout()->blockBoundingRect(block).height();
+    QVERIFY2(height <= memo->viewport()->height(),
+             qPrintable(QString("text takes %1 of %2 pixels").arg(height).arg(memo->viewport()->height())));
+}
+
+QTEST_MAIN(TestDataFit)
+#include "tst_datafit.moc"
