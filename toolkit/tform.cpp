@@ -20,31 +20,31 @@ bool isGraphicControl(const TControlRef &ref)
 }
 
 void setColours(QWidget *widget, QPalette::ColorRole background, QPalette::ColorRole text,
-                const TControlSpec &spec)
+                const TControlSpec &item)
 {
     QPalette palette = widget->palette();
-    if (spec.color.isValid())
-        palette.setColor(background, spec.color);
-    if (spec.font && spec.font->color.isValid())
-        palette.setColor(text, spec.font->color);
+    if (item.color.isValid())
+        palette.setColor(background, item.color);
+    if (item.font && item.font->color.isValid())
+        palette.setColor(text, item.font->color);
     widget->setPalette(palette);
 }
 
 } // namespace
 
-QFont makeFont(const TFontSpec &spec)
+QFont makeFont(const TFontSpec &item)
 {
     QFont font;
     // Arial Black is Arial at its heaviest weight.
-    if (spec.family == QLatin1String("Arial Black")) {
+    if (item.family == QLatin1String("Arial Black")) {
         font.setFamily(QStringLiteral("Arial"));
         font.setWeight(QFont::Black);
     } else {
-        font.setFamily(spec.family);
-        font.setWeight(spec.bold ? QFont::Bold : QFont::Normal);
+        font.setFamily(item.family);
+        font.setWeight(item.bold ? QFont::Bold : QFont::Normal);
     }
-    font.setPixelSize(spec.pixelHeight);
-    font.setItalic(spec.italic);
+    font.setPixelSize(item.pixelHeight);
+    font.setItalic(item.italic);
     return font;
 }
 
@@ -69,51 +69,51 @@ void TForm::build()
     }
 
     std::vector<std::pair<int, QWidget *>> tabStops;
-    auto makeControl = [&](const TControlSpec &spec) {
+    auto makeControl = [&](const TControlSpec &item) {
         QWidget *widget = std::visit(
             Overloaded{
                 [&](TImage **slot) -> QWidget * {
                     auto *image = new TImage(this);
-                    image->setPictureName(spec.picture);
-                    image->setAccessibleDescription(spec.description);
+                    image->setPictureName(item.picture);
+                    image->setAccessibleDescription(item.description);
                     return *slot = image;
                 },
                 [&](TLabel **slot) -> QWidget * {
                     auto *label = new TLabel(this);
-                    setColours(label, QPalette::Window, QPalette::WindowText, spec);
-                    label->setWordWrap(spec.wordWrap);
-                    label->setText(spec.text);
+                    setColours(label, QPalette::Window, QPalette::WindowText, item);
+                    label->setWordWrap(item.wordWrap);
+                    label->setText(item.text);
                     return *slot = label;
                 },
                 [&](TBitBtn **slot) -> QWidget * {
                     auto *button = new TBitBtn(this);
-                    button->setFace(spec.picture, spec.text);
-                    if (spec.onClick) {
+                    button->setFace(item.picture, item.text);
+                    if (item.onClick) {
                         connect(button, &QAbstractButton::clicked, this,
-                                [handler = spec.onClick] { Application->RunHandler(handler); });
+                                [handler = item.onClick] { Application->RunHandler(handler); });
                     }
                     return *slot = button;
                 },
                 [&](TMemo **slot) -> QWidget * {
                     auto *memo = new TMemo(this);
-                    setColours(memo, QPalette::Base, QPalette::Text, spec);
-                    memo->setReadOnly(spec.readOnly);
-                    if (spec.readOnly) {
+                    setColours(memo, QPalette::Base, QPalette::Text, item);
+                    memo->setReadOnly(item.readOnly);
+                    if (item.readOnly) {
                         memo->setFocusPolicy(Qt::ClickFocus);
                         memo->setTextInteractionFlags(Qt::TextSelectableByMouse
                                                       | Qt::TextSelectableByKeyboard);
                     }
-                    memo->setVerticalScrollBarPolicy(spec.scrollBars == TScrollBars::Vertical
+                    memo->setVerticalScrollBarPolicy(item.scrollBars == TScrollBars::Vertical
                                                          ? Qt::ScrollBarAlwaysOn
                                                          : Qt::ScrollBarAlwaysOff);
                     memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-                    if (spec.border == TBorder::None)
+                    if (item.border == TBorder::None)
                         memo->setFrameStyle(QFrame::NoFrame);
-                    memo->setLineWrapMode(spec.wordWrap ? QPlainTextEdit::WidgetWidth
+                    memo->setLineWrapMode(item.wordWrap ? QPlainTextEdit::WidgetWidth
                                                         : QPlainTextEdit::NoWrap);
-                    memo->setAccessibleName(spec.description);
-                    if (!spec.text.isEmpty()) {
-                        for (const QString &line : spec.text.split(QLatin1Char('\n')))
+                    memo->setAccessibleName(item.description);
+                    if (!item.text.isEmpty()) {
+                        for (const QString &line : item.text.split(QLatin1Char('\n')))
                             memo->lines().add(encodeCp1250(line));
                         memo->updateDisplay();
                     }
@@ -121,33 +121,33 @@ void TForm::build()
                 },
                 [&](TEdit **slot) -> QWidget * {
                     auto *edit = new TEdit(this);
-                    setColours(edit, QPalette::Base, QPalette::Text, spec);
-                    edit->setAccessibleName(spec.description);
+                    setColours(edit, QPalette::Base, QPalette::Text, item);
+                    edit->setAccessibleName(item.description);
                     return *slot = edit;
                 },
             },
-            spec.control);
+            item.control);
 
-        widget->setObjectName(spec.name);
-        if (spec.font)
-            widget->setFont(makeFont(*spec.font));
-        widget->setGeometry(spec.rect);
+        widget->setObjectName(item.name);
+        if (item.font)
+            widget->setFont(makeFont(*item.font));
+        widget->setGeometry(item.rect);
         if (auto *label = qobject_cast<TLabel *>(widget))
-            label->setAutoSize(spec.autoSize);
-        widget->setVisible(spec.visible);
-        if (spec.tabOrder >= 0)
-            tabStops.emplace_back(spec.tabOrder, widget);
+            label->setAutoSize(item.autoSize);
+        widget->setVisible(item.visible);
+        if (item.tabOrder >= 0)
+            tabStops.emplace_back(item.tabOrder, widget);
     };
 
     // Pictures and captions are laid first, so that every button, field and panel lies
     // above them whatever its place in the description.
-    for (const TControlSpec &spec : design.controls) {
-        if (isGraphicControl(spec.control))
-            makeControl(spec);
+    for (const TControlSpec &item : design.controls) {
+        if (isGraphicControl(item.control))
+            makeControl(item);
     }
-    for (const TControlSpec &spec : design.controls) {
-        if (!isGraphicControl(spec.control))
-            makeControl(spec);
+    for (const TControlSpec &item : design.controls) {
+        if (!isGraphicControl(item.control))
+            makeControl(item);
     }
 
     std::stable_sort(tabStops.begin(), tabStops.end(),

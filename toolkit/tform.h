@@ -26,7 +26,7 @@ struct TFontSpec
     QColor color = {};
 };
 
-QFont makeFont(const TFontSpec &spec);
+QFont makeFont(const TFontSpec &font);
 
 enum class TScrollBars { None, Vertical };
 enum class TBorder { None, Sunken };
