@@ -11,17 +11,23 @@ TFormDesign TFormHlavni::design()
         .position = {1, 0},
         .clientSize = {1017, 702},
         .controls = {
-            {TCONTROL(Image1), .rect = {0, 0, 1017, 702}, .picture = QStringLiteral("title-background.jpg"),
-             .description = QStringLiteral("The flag of the USA on its pole, and a graduation cap on a pile "
-                                           "of blue books with a diploma tied with a red ribbon")},
-            {TCONTROL(Image2), .rect = {104, 0, 801, 89}, .picture = QStringLiteral("title-usa-school.jpg"),
+            {TCONTROL(Image1), .rect = {0, 0, 1017, 702},
+             .picture = QStringLiteral("title-background.jpg"),
+             .description =
+                 QStringLiteral("The flag of the USA on its pole, and a graduation cap on a pile "
+                                "of blue books with a diploma tied with a red ribbon")},
+            {TCONTROL(Image2), .rect = {104, 0, 801, 89},
+             .picture = QStringLiteral("title-usa-school.jpg"),
              .description = QStringLiteral("THE USA - SCHOOL")},
-            {TCONTROL(Image3), .rect = {392, 88, 401, 97}, .picture = QStringLiteral("title-system.jpg"),
+            {TCONTROL(Image3), .rect = {392, 88, 401, 97},
+             .picture = QStringLiteral("title-system.jpg"),
              .description = QStringLiteral("SYSTEM")},
             {TCONTROL(Image4), .rect = {128, 592, 225, 41}, .picture = QStringLiteral("credit.jpg"),
-             .description = QStringLiteral("Credit of the module's authors")},
-            {TCONTROL(BitBtn1), .rect = {296, 352, 349, 37}, .picture = QStringLiteral("face-vyukovy-modul.bmp"),
-             .text = QStringLiteral("Výukový modul"), .tabOrder = 0, .onClick = [this] { BitBtn1Click(); }},
+             .description = QStringLiteral("Soravin English Studio")},
+            {TCONTROL(BitBtn1), .rect = {296, 352, 349, 37},
+             .picture = QStringLiteral("face-vyukovy-modul.bmp"),
+             .text = QStringLiteral("Výukový modul"), .tabOrder = 0,
+             .onClick = [this] { BitBtn1Click(); }},
         }};
 }
 

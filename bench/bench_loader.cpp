@@ -24,8 +24,8 @@ QTemporaryDir *folder = nullptr;
 QByteArray makeDocument(qsizetype size)
 {
     QRandomGenerator random(1250);
-    const QByteArray words[] = {"school", "district", "\xB9kola", "maturita", "grade",
-                                "p\xF8\xEDli\x9A", "curriculum", "college"};
+    const QByteArray words[] = {"school", "district",        "\xB9kola",   "maturita",
+                                "grade",  "p\xF8\xEDli\x9A", "curriculum", "college"};
     QByteArray bytes;
     bytes.reserve(size + 2'000'000);
     while (bytes.size() < size) {

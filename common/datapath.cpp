@@ -36,14 +36,15 @@ QByteArray findIgnoringCase(const QByteArray &folder, const QString &name)
 
 ResolvedDataPath resolveDataPath(const QByteArray &path)
 {
-    const QStringList names =
-        decodeCp1250(path).split(QLatin1Char('\\'), Qt::SkipEmptyParts);
+    const QStringList names = decodeCp1250(path).split(QLatin1Char('\\'), Qt::SkipEmptyParts);
     QByteArray folder(".");
     ResolvedDataPath result;
     for (qsizetype i = 0; i < names.size(); ++i) {
         const bool last = i + 1 == names.size();
         QByteArray entry = QFile::encodeName(names[i]);
-        struct stat info {};
+        struct stat info
+        {
+        };
         if (::stat((folder + '/' + entry).constData(), &info) != 0) {
             if (errno != ENOENT) {
                 // Anything but absence is left for the open to report.

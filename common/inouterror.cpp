@@ -16,8 +16,7 @@ constexpr int collidingErrorOffset = 1000;
 
 EInOutError::EInOutError(int errorCode)
     : Exception(inOutErrorMessage(errorCode)), m_errorCode(errorCode)
-{
-}
+{}
 
 QString inOutErrorMessage(int errorCode)
 {

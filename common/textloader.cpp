@@ -28,7 +28,9 @@ public:
         m_fd = ::open(resolved.localPath.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
         if (m_fd < 0)
             throw EInOutError(inOutErrorCodeFor(errno));
-        struct stat info {};
+        struct stat info
+        {
+        };
         if (::fstat(m_fd, &info) != 0)
             throw EInOutError(inOutErrorCodeFor(errno));
         // A folder, pipe or device in place of the file is refused, as access to it would be.
@@ -112,7 +114,8 @@ TextDocument splitDocumentLines(QByteArray bytes, bool complete)
     qsizetype read = 0;
     qsizetype write = 0;
     while (read < size) {
-        const char *lf = static_cast<const char *>(std::memchr(data + read, '\n', size_t(size - read)));
+        const char *lf =
+            static_cast<const char *>(std::memchr(data + read, '\n', size_t(size - read)));
         if (!lf && !complete)
             break;
         const qsizetype lineEnd = lf ? lf - data : size;
@@ -121,7 +124,8 @@ TextDocument splitDocumentLines(QByteArray bytes, bool complete)
         const qsizetype start = write;
         qsizetype from = read;
         while (from < lineEnd) {
-            const char *cr = static_cast<const char *>(std::memchr(data + from, '\r', size_t(lineEnd - from)));
+            const char *cr =
+                static_cast<const char *>(std::memchr(data + from, '\r', size_t(lineEnd - from)));
             const qsizetype runEnd = cr ? cr - data : lineEnd;
             if (write != from)
                 std::memmove(data + write, data + from, size_t(runEnd - from));

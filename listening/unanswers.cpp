@@ -8,16 +8,15 @@ TFormAnswers *FormAnswers = nullptr;
 TFormDesign TFormAnswers::design()
 {
     const QSize clientSize(473, 177);
-    return {
-        .caption = QStringLiteral("Results"),
-        .position = {31, 373},
-        .clientSize = clientSize,
-        .color = Look::lightYellow,
-        .controls = {
-            {TCONTROL(Memo1), .rect = {0, 0, 473, 177}, .font = Look::arialBold(24),
-             .color = Look::lightYellow, .border = TBorder::None, .wordWrap = true,
-             .description = QStringLiteral("Model answers")},
-        }};
+    return {.caption = QStringLiteral("Results"),
+            .position = {31, 373},
+            .clientSize = clientSize,
+            .color = Look::lightYellow,
+            .controls = {
+                {TCONTROL(Memo1), .rect = {0, 0, 473, 177}, .font = Look::arialBold(24),
+                 .color = Look::lightYellow, .border = TBorder::None, .wordWrap = true,
+                 .description = QStringLiteral("Model answers")},
+            }};
 }
 
 void TFormAnswers::FormCreate()

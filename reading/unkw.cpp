@@ -7,11 +7,10 @@ TFormKW *FormKW = nullptr;
 TFormDesign TFormKW::design()
 {
     const QSize clientSize(577, 241);
-    return {
-        .caption = QStringLiteral("Key words"),
-        .position = {201, 436},
-        .clientSize = clientSize,
-        .controls = {
+    return {.caption = QStringLiteral("Key words"),
+            .position = {201, 436},
+            .clientSize = clientSize,
+            .controls = {
 
-        }};
+            }};
 }

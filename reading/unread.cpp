@@ -7,11 +7,10 @@ TFormRead *FormRead = nullptr;
 TFormDesign TFormRead::design()
 {
     const QSize clientSize(1014, 700);
-    return {
-        .caption = QStringLiteral("Reading"),
-        .position = {1, 0},
-        .clientSize = clientSize,
-        .controls = {
-            Look::background(Image1, clientSize),
-        }};
+    return {.caption = QStringLiteral("Reading"),
+            .position = {1, 0},
+            .clientSize = clientSize,
+            .controls = {
+                Look::background(Image1, clientSize),
+            }};
 }

@@ -7,11 +7,10 @@ TFormTask3 *FormTask3 = nullptr;
 TFormDesign TFormTask3::design()
 {
     const QSize clientSize(897, 513);
-    return {
-        .caption = QStringLiteral("Task3"),
-        .position = {77, 127},
-        .clientSize = clientSize,
-        .controls = {
-            Look::background(Image1, clientSize),
-        }};
+    return {.caption = QStringLiteral("Task3"),
+            .position = {77, 127},
+            .clientSize = clientSize,
+            .controls = {
+                Look::background(Image1, clientSize),
+            }};
 }

@@ -29,9 +29,9 @@ void DataFolder::makeFolder(const QString &relativePath)
 
 void DataFolder::writeStartupFiles()
 {
-    for (const char *name : {"texty/Listening/questions listening.txt", "texty/Listening/ANSWERS.txt",
-                             "texty/teorie.txt", "texty/cviceni jedna.txt", "texty/results2.txt",
-                             "texty/results3.txt"})
+    for (const char *name : {"texty/Listening/questions listening.txt",
+                             "texty/Listening/ANSWERS.txt", "texty/teorie.txt",
+                             "texty/cviceni jedna.txt", "texty/results2.txt", "texty/results3.txt"})
         write(QString::fromLatin1(name), QByteArray(name) + "\r\n");
 }
 

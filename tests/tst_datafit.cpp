@@ -10,8 +10,8 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QScrollBar>
-#include <QTextBlock>
 #include <QTest>
+#include <QTextBlock>
 
 class TestDataFit : public QObject
 {
@@ -29,7 +29,8 @@ void TestDataFit::fitsPanel_data()
     QTest::newRow("task 1 exercise") << "FormUoE1" << QByteArray("texty\\cviceni dve.txt");
     QTest::newRow("task 2 results") << "FormResults1" << QByteArray("texty\\results2.txt");
     QTest::newRow("task 3 results") << "FormResults2" << QByteArray("texty\\results3.txt");
-    QTest::newRow("questions") << "FormExercise" << QByteArray("texty\\Listening\\questions listening.txt");
+    QTest::newRow("questions") << "FormExercise"
+                               << QByteArray("texty\\Listening\\questions listening.txt");
     QTest::newRow("answers") << "FormAnswers" << QByteArray("texty\\Listening\\ANSWERS.txt");
 }
 
@@ -60,8 +61,10 @@ void TestDataFit::fitsPanel()
     qreal height = 2 * memo->document()->documentMargin();
     for (QTextBlock block = memo->document()->begin(); block.isValid(); block = block.next())
         height += memo->document()->documentLayout()->blockBoundingRect(block).height();
-    QVERIFY2(height <= memo->viewport()->height(),
-             qPrintable(QString("text takes %1 of %2 pixels").arg(height).arg(memo->viewport()->height())));
+    QVERIFY2(
+        height <= memo->viewport()->height(),
+        qPrintable(
+            QString("text takes %1 of %2 pixels").arg(height).arg(memo->viewport()->height())));
 }
 
 QTEST_MAIN(TestDataFit)

@@ -32,7 +32,10 @@ Lines linesOf(const TStrings &document)
 class InFolder
 {
 public:
-    explicit InFolder(const QString &path) : m_previous(QDir::currentPath()) { QDir::setCurrent(path); }
+    explicit InFolder(const QString &path) : m_previous(QDir::currentPath())
+    {
+        QDir::setCurrent(path);
+    }
     ~InFolder() { QDir::setCurrent(m_previous); }
 
 private:
@@ -74,9 +77,17 @@ void TestLoader::readingRules_data()
     QTest::newRow("final break starts no line") << QByteArray("a\nb\n") << Lines{"a", "b"};
     QTest::newRow("only a break") << QByteArray("\r\n") << Lines{""};
     QTest::newRow("1000-byte line") << longLine + "\r\n" << Lines{longLine};
-    QTest::newRow("Ctrl-Z at line start ends text") << QByteArray("a\n\x1a" "b\n") << Lines{"a"};
-    QTest::newRow("Ctrl-Z at file start") << QByteArray("\x1a" "abc\n") << Lines{};
-    QTest::newRow("Ctrl-Z inside a line ends text") << QByteArray("ab\x1a" "cd\nef\n") << Lines{"ab"};
+    const QByteArray hugeLine(3 << 20, 'y');
+    QTest::newRow("line of megabytes") << "a\r\n" + hugeLine << Lines{"a", hugeLine};
+    QTest::newRow("Ctrl-Z at line start ends text") << QByteArray("a\n\x1a"
+                                                                  "b\n")
+                                                    << Lines{"a"};
+    QTest::newRow("Ctrl-Z at file start") << QByteArray("\x1a"
+                                                        "abc\n")
+                                          << Lines{};
+    QTest::newRow("Ctrl-Z inside a line ends text") << QByteArray("ab\x1a"
+                                                                  "cd\nef\n")
+                                                    << Lines{"ab"};
     QTest::newRow("tabs and blanks stay") << QByteArray(" \ta b \n") << Lines{" \ta b "};
     QTest::newRow("byte-order mark stays")
         << QByteArray("\xEF\xBB\xBFp\xC5\x99\n") << Lines{"\xEF\xBB\xBFp\xC5\x99"};
@@ -231,7 +242,8 @@ void TestLoader::panelShowsCodePage()
     DataFolder folder;
     // "Příliš" in code page 1250, a UTF-8 line with its byte-order mark, and a line with a
     // byte 0, of which the panel shows the part before it.
-    folder.write("texty/text.txt", QByteArray("P\xF8\xEDli\x9A\r\n\xEF\xBB\xBFx\xC3\xA9\r\nab\0cd\r\n", 23));
+    folder.write("texty/text.txt",
+                 QByteArray("P\xF8\xEDli\x9A\r\n\xEF\xBB\xBFx\xC3\xA9\r\nab\0cd\r\n", 23));
     InFolder in(folder.path());
     TMemo memo;
     LoadMemoFromTextFile(&memo, "texty\\text.txt");

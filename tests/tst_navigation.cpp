@@ -61,11 +61,21 @@ void TestNavigation::menuButtonsShowSections_data()
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("face");
     QTest::addColumn<QString>("window");
-    QTest::newRow("Use of English") << "BitBtn1" << "Use of English" << "TFormUoE";
-    QTest::newRow("Reading") << "BitBtn2" << "Reading" << "TFormRead";
-    QTest::newRow("Listening") << "BitBtn3" << "Listening" << "TFormListen";
-    QTest::newRow("Writing") << "BitBtn4" << "Writing" << "TFormWrite";
-    QTest::newRow("Speaking") << "BitBtn5" << "Speaking" << "TFormSpeak";
+    QTest::newRow("Use of English") << "BitBtn1"
+                                    << "Use of English"
+                                    << "TFormUoE";
+    QTest::newRow("Reading") << "BitBtn2"
+                             << "Reading"
+                             << "TFormRead";
+    QTest::newRow("Listening") << "BitBtn3"
+                               << "Listening"
+                               << "TFormListen";
+    QTest::newRow("Writing") << "BitBtn4"
+                             << "Writing"
+                             << "TFormWrite";
+    QTest::newRow("Speaking") << "BitBtn5"
+                              << "Speaking"
+                              << "TFormSpeak";
 }
 
 void TestNavigation::menuButtonsShowSections()

@@ -8,9 +8,9 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QMessageBox>
-#include <QTimer>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -32,25 +32,27 @@ public:
 protected:
     TFormDesign design() override
     {
-        return {
-            .caption = "Tested window",
-            .position = {5, 5},
-            .clientSize = {400, 300},
-            .controls = {
-                {TCONTROL(Image1), .rect = {0, 0, 900, 300}, .picture = "cover.jpg",
-                 .description = "Flat orange"},
-                {TCONTROL(BitBtn1), .rect = {10, 10, 149, 33}, .picture = "face-results.bmp",
-                 .text = "RESULTS", .tabOrder = 1, .onClick = [this] {
-                     if (++presses == 1)
-                         throw EInOutError(32);
-                 }},
-                {TCONTROL(Label1), .rect = {10, 60, 20, 10}, .text = "(1)", .font = TFontSpec{"Arial", 21, true}},
-                {TCONTROL(Label2), .rect = {10, 90, 60, 10}, .text = "one two three four",
-                 .wordWrap = true},
-                {TCONTROL(Memo1), .rect = {200, 60, 150, 60}, .text = "fixed\nlines",
-                 .scrollBars = TScrollBars::Vertical, .wordWrap = true, .description = "Panel"},
-                {TCONTROL(Edit1), .rect = {10, 200, 100, 21}, .tabOrder = 0},
-            }};
+        return {.caption = "Tested window",
+                .position = {5, 5},
+                .clientSize = {400, 300},
+                .controls = {
+                    {TCONTROL(Image1), .rect = {0, 0, 900, 300}, .picture = "cover.jpg",
+                     .description = "Flat orange"},
+                    {TCONTROL(BitBtn1), .rect = {10, 10, 149, 33}, .picture = "face-results.bmp",
+                     .text = "RESULTS", .tabOrder = 1,
+                     .onClick =
+                         [this] {
+                             if (++presses == 1)
+                                 throw EInOutError(32);
+                         }},
+                    {TCONTROL(Label1), .rect = {10, 60, 20, 10}, .text = "(1)",
+                     .font = TFontSpec{"Arial", 21, true}},
+                    {TCONTROL(Label2), .rect = {10, 90, 60, 10}, .text = "one two three four",
+                     .wordWrap = true},
+                    {TCONTROL(Memo1), .rect = {200, 60, 150, 60}, .text = "fixed\nlines",
+                     .scrollBars = TScrollBars::Vertical, .wordWrap = true, .description = "Panel"},
+                    {TCONTROL(Edit1), .rect = {10, 200, 100, 21}, .tabOrder = 0},
+                }};
     }
 };
 
@@ -79,14 +81,22 @@ void TestToolkit::errorDisplayText_data()
 {
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("letter") << "File not found" << "File not found.";
-    QTest::newRow("digit") << "I/O error 32" << "I/O error 32.";
-    QTest::newRow("full stop") << "Done." << "Done.";
-    QTest::newRow("exclamation") << "Stop!" << "Stop!";
-    QTest::newRow("bracket") << "(code 5)" << "(code 5)";
-    QTest::newRow("blank") << "Wait " << "Wait ";
-    QTest::newRow("empty") << "" << "";
-    QTest::newRow("Czech letter") << QString::fromUtf8("Chyba souboru č") << QString::fromUtf8("Chyba souboru č.");
+    QTest::newRow("letter") << "File not found"
+                            << "File not found.";
+    QTest::newRow("digit") << "I/O error 32"
+                           << "I/O error 32.";
+    QTest::newRow("full stop") << "Done."
+                               << "Done.";
+    QTest::newRow("exclamation") << "Stop!"
+                                 << "Stop!";
+    QTest::newRow("bracket") << "(code 5)"
+                             << "(code 5)";
+    QTest::newRow("blank") << "Wait "
+                           << "Wait ";
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("Czech letter") << QString::fromUtf8("Chyba souboru č")
+                                  << QString::fromUtf8("Chyba souboru č.");
 }
 
 void TestToolkit::errorDisplayText()
@@ -100,10 +110,14 @@ void TestToolkit::applicationTitle_data()
 {
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("title");
-    QTest::newRow("capitals and extension") << "/opt/soravin/SORAVIN.EXE" << "Soravin";
-    QTest::newRow("cut at first dot") << "Mod.ul.exe" << "Mod";
-    QTest::newRow("first character kept") << "soRAVIN" << "soravin";
-    QTest::newRow("digits stay") << "/usr/bin/Tst_Loader2" << "Tst_loader2";
+    QTest::newRow("capitals and extension") << "/opt/soravin/SORAVIN.EXE"
+                                            << "Soravin";
+    QTest::newRow("cut at first dot") << "Mod.ul.exe"
+                                      << "Mod";
+    QTest::newRow("first character kept") << "soRAVIN"
+                                          << "soravin";
+    QTest::newRow("digits stay") << "/usr/bin/Tst_Loader2"
+                                 << "Tst_loader2";
 }
 
 void TestToolkit::applicationTitle()
@@ -125,9 +139,8 @@ void TestToolkit::handlerErrorsAreShownAndProgramGoesOn()
 {
     TApplication application;
     QStringList shown;
-    application.setMessageSink([&](const QString &caption, const QString &text) {
-        shown << caption + ": " + text;
-    });
+    application.setMessageSink(
+        [&](const QString &caption, const QString &text) { shown << caption + ": " + text; });
     makeWindow(application);
     QCOMPARE(application.Title(), QStringLiteral("tst_toolkit"));
 

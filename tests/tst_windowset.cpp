@@ -30,15 +30,24 @@ namespace {
 
 // The global reference of each window, in creation order.
 TForm *(*const globalReferences[])() = {
-    [] { return static_cast<TForm *>(FormHlavni); },   [] { return static_cast<TForm *>(FormMenu); },
-    [] { return static_cast<TForm *>(FormUoE); },      [] { return static_cast<TForm *>(FormRead); },
-    [] { return static_cast<TForm *>(FormListen); },   [] { return static_cast<TForm *>(FormWrite); },
-    [] { return static_cast<TForm *>(FormSpeak); },    [] { return static_cast<TForm *>(FormKW); },
-    [] { return static_cast<TForm *>(FormLayout); },   [] { return static_cast<TForm *>(FormTask1); },
-    [] { return static_cast<TForm *>(FormTask3); },    [] { return static_cast<TForm *>(FormTask2); },
-    [] { return static_cast<TForm *>(FormExercise); }, [] { return static_cast<TForm *>(FormAnswers); },
-    [] { return static_cast<TForm *>(FormUoE1); },     [] { return static_cast<TForm *>(FormUoE2); },
-    [] { return static_cast<TForm *>(FormUoE3); },     [] { return static_cast<TForm *>(FormResults1); },
+    [] { return static_cast<TForm *>(FormHlavni); },
+    [] { return static_cast<TForm *>(FormMenu); },
+    [] { return static_cast<TForm *>(FormUoE); },
+    [] { return static_cast<TForm *>(FormRead); },
+    [] { return static_cast<TForm *>(FormListen); },
+    [] { return static_cast<TForm *>(FormWrite); },
+    [] { return static_cast<TForm *>(FormSpeak); },
+    [] { return static_cast<TForm *>(FormKW); },
+    [] { return static_cast<TForm *>(FormLayout); },
+    [] { return static_cast<TForm *>(FormTask1); },
+    [] { return static_cast<TForm *>(FormTask3); },
+    [] { return static_cast<TForm *>(FormTask2); },
+    [] { return static_cast<TForm *>(FormExercise); },
+    [] { return static_cast<TForm *>(FormAnswers); },
+    [] { return static_cast<TForm *>(FormUoE1); },
+    [] { return static_cast<TForm *>(FormUoE2); },
+    [] { return static_cast<TForm *>(FormUoE3); },
+    [] { return static_cast<TForm *>(FormResults1); },
     [] { return static_cast<TForm *>(FormResults2); },
 };
 
@@ -56,7 +65,9 @@ public:
 protected:
     TFormDesign design() override
     {
-        return {.caption = "Probe", .position = {10, 20}, .clientSize = {100, 50},
+        return {.caption = "Probe",
+                .position = {10, 20},
+                .clientSize = {100, 50},
                 .controls = {{TCONTROL(Memo1), .rect = {0, 0, 100, 50}}}};
     }
     void FormCreate() override
@@ -94,7 +105,13 @@ void TestWindowSet::windows_data()
     QTest::addColumn<QPoint>("position");
     QTest::addColumn<QSize>("clientSize");
 
-    struct Row { const char *cls; const char *caption; QPoint pos; QSize client; };
+    struct Row
+    {
+        const char *cls;
+        const char *caption;
+        QPoint pos;
+        QSize client;
+    };
     const Row rows[] = {
         {"TFormHlavni", "Soravin", {1, 0}, {1017, 702}},
         {"TFormMenu", "Výukový modul", {265, 39}, {473, 631}},
@@ -169,9 +186,9 @@ void TestWindowSet::startupMessagesInCreationOrder()
     folder.write("texty/results2.txt", "(1) schooling\r\n");
     folder.makeFolder("texty/results3.txt");
     StartedProgram program(folder.path());
-    QCOMPARE(program.messages, (QStringList{"Invalid filename.", "Invalid filename.",
-                                            "File access denied.", "File not found.",
-                                            "File access denied."}));
+    QCOMPARE(program.messages,
+             (QStringList{"Invalid filename.", "Invalid filename.", "File access denied.",
+                          "File not found.", "File access denied."}));
     QCOMPARE(FormResults1->Memo1->lines().count(), 1);
     QCOMPARE(FormUoE1->Memo1->lines().count(), 0);
 }

@@ -89,7 +89,8 @@ void TBitBtn::paintEvent(QPaintEvent *)
 
 void TBitBtn::keyPressEvent(QKeyEvent *event)
 {
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !event->isAutoRepeat()) {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        !event->isAutoRepeat()) {
         click();
         return;
     }
@@ -152,9 +153,7 @@ QString TMemo::displayedText()
     return toPlainText();
 }
 
-TEdit::TEdit(QWidget *parent) : QLineEdit(parent)
-{
-}
+TEdit::TEdit(QWidget *parent) : QLineEdit(parent) {}
 
 TLabel::TLabel(QWidget *parent) : QLabel(parent)
 {

@@ -1,6 +1,3 @@
 #include "toolkit/exceptions.h"
 
-Exception::Exception(QString message)
-    : m_message(std::move(message)), m_what(m_message.toUtf8())
-{
-}
+Exception::Exception(QString message) : m_message(std::move(message)), m_what(m_message.toUtf8()) {}

@@ -25,8 +25,7 @@ public:
     // Makes one window: stores it in reference, builds it hidden, then runs its creation
     // handler. An error in the handler is shown and creation goes on. The first window made
     // becomes the main window.
-    template <class F>
-    void CreateForm(F *&reference)
+    template <class F> void CreateForm(F *&reference)
     {
         F *made = new F;
         reference = made;

@@ -10,7 +10,8 @@
 
 namespace {
 
-template <class... Ts> struct Overloaded : Ts... {
+template <class... Ts> struct Overloaded : Ts...
+{
     using Ts::operator()...;
 };
 
@@ -100,8 +101,8 @@ void TForm::build()
                     memo->setReadOnly(item.readOnly);
                     if (item.readOnly) {
                         memo->setFocusPolicy(Qt::ClickFocus);
-                        memo->setTextInteractionFlags(Qt::TextSelectableByMouse
-                                                      | Qt::TextSelectableByKeyboard);
+                        memo->setTextInteractionFlags(Qt::TextSelectableByMouse |
+                                                      Qt::TextSelectableByKeyboard);
                     }
                     memo->setVerticalScrollBarPolicy(item.scrollBars == TScrollBars::Vertical
                                                          ? Qt::ScrollBarAlwaysOn
@@ -165,8 +166,8 @@ void TForm::build()
         if (child->isVisibleTo(this))
             extent |= child->geometry();
     }
-    const QSize client = extent.isEmpty() ? design.clientSize
-                                          : QSize(extent.right() + 1, extent.bottom() + 1);
+    const QSize client =
+        extent.isEmpty() ? design.clientSize : QSize(extent.right() + 1, extent.bottom() + 1);
     setFixedSize(client);
     move(design.position);
 }

@@ -2,8 +2,7 @@
 
 TStrings::TStrings(QByteArray buffer, std::vector<Span> spans)
     : m_buffer(std::move(buffer)), m_spans(std::move(spans))
-{
-}
+{}
 
 QByteArrayView TStrings::line(qsizetype index) const
 {
@@ -28,8 +27,8 @@ QByteArray TStrings::joined(QByteArrayView separator) const
 void TStrings::add(QByteArrayView line)
 {
     // A line taken from this very list must be copied before the buffer may move.
-    const bool inside = !m_buffer.isEmpty() && line.data() >= m_buffer.constData()
-                        && line.data() < m_buffer.constData() + m_buffer.size();
+    const bool inside = !m_buffer.isEmpty() && line.data() >= m_buffer.constData() &&
+                        line.data() < m_buffer.constData() + m_buffer.size();
     const QByteArray copy = inside ? line.toByteArray() : QByteArray();
     const QByteArrayView bytes = inside ? QByteArrayView(copy) : line;
 

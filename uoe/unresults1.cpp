@@ -8,15 +8,14 @@ TFormResults1 *FormResults1 = nullptr;
 TFormDesign TFormResults1::design()
 {
     const QSize clientSize(273, 297);
-    return {
-        .caption = QStringLiteral("Results"),
-        .position = {47, 262},
-        .clientSize = clientSize,
-        .controls = {
-            {TCONTROL(Memo1), .rect = {0, 0, 273, 297}, .font = Look::arialBold(21),
-             .color = Look::yellow, .wordWrap = true,
-             .description = QStringLiteral("Model answers of task 2")},
-        }};
+    return {.caption = QStringLiteral("Results"),
+            .position = {47, 262},
+            .clientSize = clientSize,
+            .controls = {
+                {TCONTROL(Memo1), .rect = {0, 0, 273, 297}, .font = Look::arialBold(21),
+                 .color = Look::yellow, .wordWrap = true,
+                 .description = QStringLiteral("Model answers of task 2")},
+            }};
 }
 
 void TFormResults1::FormCreate()

@@ -7,11 +7,10 @@ TFormLayout *FormLayout = nullptr;
 TFormDesign TFormLayout::design()
 {
     const QSize clientSize(601, 665);
-    return {
-        .caption = QStringLiteral("Layout"),
-        .position = {192, 21},
-        .clientSize = clientSize,
-        .controls = {
-            Look::background(Image1, clientSize),
-        }};
+    return {.caption = QStringLiteral("Layout"),
+            .position = {192, 21},
+            .clientSize = clientSize,
+            .controls = {
+                Look::background(Image1, clientSize),
+            }};
 }
