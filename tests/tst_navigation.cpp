@@ -125,6 +125,11 @@ void TestNavigation::windowsShowTheirPictures()
     const QImage line = FormHlavni->Image2->picture().toImage();
     QCOMPARE(line.size(), QSize(786, 103));
     QCOMPARE(title.pixelColor(104 + 400, 40), line.pixelColor(400, 40));
+    // A picture that several windows show is decoded once and shared.
+    FormMenu->BitBtn1Click();
+    FormMenu->BitBtn2Click();
+    QVERIFY(!FormUoE->Image1->picture().isNull());
+    QCOMPARE(FormUoE->Image1->picture().cacheKey(), FormRead->Image1->picture().cacheKey());
     // Image2 is clipped to 801 x 89 and shows nothing of its own right of column 786.
     QCOMPARE(title.pixelColor(104 + 790, 5),
              FormHlavni->Image1->picture().toImage().pixelColor(104 + 790, 5));

@@ -32,9 +32,4 @@ QPixmap get(const QString &name)
     return picture;
 }
 
-int decodedCount()
-{
-    return int(cache().size());
-}
-
 } // namespace Pictures

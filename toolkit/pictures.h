@@ -9,7 +9,5 @@ namespace Pictures {
 
 // The decoded picture, or a null pixmap when no picture of that name is built in.
 QPixmap get(const QString &name);
-// How many distinct pictures have been decoded so far.
-int decodedCount();
 
 } // namespace Pictures

@@ -57,8 +57,6 @@ TForm::TForm() : QWidget(nullptr)
 void TForm::build()
 {
     const TFormDesign design = this->design();
-    m_designedClientSize = design.clientSize;
-    m_designedPosition = design.position;
 
     setWindowTitle(design.caption);
     setFont(makeFont(design.font));

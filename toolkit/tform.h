@@ -94,10 +94,6 @@ public:
     // Closes the window as the learner does with the caption bar's close button.
     void Close();
 
-    // The client area the window's description gives.
-    QSize designedClientSize() const { return m_designedClientSize; }
-    QPoint designedPosition() const { return m_designedPosition; }
-
 protected:
     virtual TFormDesign design() = 0;
     // The creation handler; runs once, right after the window is built.
@@ -110,8 +106,6 @@ private:
     friend class TApplication;
     void build();
 
-    QSize m_designedClientSize;
-    QPoint m_designedPosition;
     std::vector<QWidget *> m_tabOrder;
     bool m_shownBefore = false;
 };

@@ -66,14 +66,3 @@ void TStrings::changed()
     if (m_onChange)
         m_onChange();
 }
-
-bool operator==(const TStrings &a, const TStrings &b)
-{
-    if (a.count() != b.count())
-        return false;
-    for (qsizetype i = 0; i < a.count(); ++i) {
-        if (a.line(i) != b.line(i))
-            return false;
-    }
-    return true;
-}

@@ -35,8 +35,6 @@ public:
     // Called after every change; the panel that owns the list redraws from it.
     void setOnChange(std::function<void()> onChange) { m_onChange = std::move(onChange); }
 
-    friend bool operator==(const TStrings &a, const TStrings &b);
-
 private:
     void changed();
 
