@@ -20,15 +20,12 @@ TImage::TImage(QWidget *parent) : QWidget(parent)
 void TImage::setPictureName(const QString &name)
 {
     m_pictureName = name;
-    m_picture = QPixmap();
     update();
 }
 
 QPixmap TImage::picture() const
 {
-    if (m_picture.isNull() && !m_pictureName.isEmpty())
-        m_picture = Pictures::get(m_pictureName);
-    return m_picture;
+    return Pictures::get(m_pictureName);
 }
 
 void TImage::paintEvent(QPaintEvent *)
@@ -49,16 +46,13 @@ void TBitBtn::setFace(const QString &pictureName, const QString &label)
 {
     m_faceName = pictureName;
     m_label = label;
-    m_face = QPixmap();
     setAccessibleName(label);
     update();
 }
 
 QPixmap TBitBtn::face() const
 {
-    if (m_face.isNull() && !m_faceName.isEmpty())
-        m_face = Pictures::get(m_faceName);
-    return m_face;
+    return Pictures::get(m_faceName);
 }
 
 void TBitBtn::paintEvent(QPaintEvent *)

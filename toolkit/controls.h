@@ -30,7 +30,6 @@ protected:
 
 private:
     QString m_pictureName;
-    mutable QPixmap m_picture;
 };
 
 // A push button whose face is a built-in picture carrying its label. The face is centred on
@@ -54,7 +53,6 @@ protected:
 private:
     QString m_faceName;
     QString m_label;
-    mutable QPixmap m_face;
 };
 
 // A multi-line text panel over a list of 8-bit lines. Changes to the lines are shown once

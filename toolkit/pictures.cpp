@@ -23,6 +23,8 @@ namespace Pictures {
 
 QPixmap get(const QString &name)
 {
+    if (name.isEmpty())
+        return {};
     auto &pictures = cache();
     const auto found = pictures.constFind(name);
     if (found != pictures.constEnd())

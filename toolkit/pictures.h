@@ -7,7 +7,8 @@
 // windows show is decoded once. Names are file names under the embedded assets folder.
 namespace Pictures {
 
-// The decoded picture, or a null pixmap when no picture of that name is built in.
+// The decoded picture, or a null pixmap when the name is empty or no picture of that name is
+// built in.
 QPixmap get(const QString &name);
 
 } // namespace Pictures
