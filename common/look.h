@@ -1,6 +1,6 @@
 #pragma once
 
-#include "toolkit/tform.h"
+#include "toolkit/designs.h"
 
 #include <QColor>
 
@@ -15,23 +15,22 @@ inline const QColor cream{0xFD, 0xF1, 0xB0};
 inline const QColor orange{0xED, 0x67, 0x10};
 inline const QColor deepOrange{0xEC, 0x62, 0x0E};
 
-inline TFontSpec arialBold(int pixelHeight)
+inline TFontDesign arialBold(int pixelHeight)
 {
     return {.family = QStringLiteral("Arial"), .pixelHeight = pixelHeight, .bold = true};
 }
 
 inline const QString backgroundPicture = QStringLiteral("background.jpg");
-inline const QString backgroundDescription =
-    QStringLiteral("Background: light yellow at the top, shading to orange at the bottom");
 
-// The background picture as the first control of a window, filling its client area.
-inline TControlSpec background(TImage *&image, QSize clientSize)
+// The background picture as the backdrop of a window: light yellow at the top, shading to
+// orange below, filling the client area. Written as Look::background({TCONTROL(Image1)}).
+inline TImageDesign background(TImageDesign image)
 {
-    return {.control = &image,
-            .name = QStringLiteral("Image1"),
-            .rect = QRect(QPoint(0, 0), clientSize),
-            .picture = backgroundPicture,
-            .description = backgroundDescription};
+    image.fillsWindow = true;
+    image.picture = backgroundPicture;
+    image.description =
+        QStringLiteral("Background: light yellow at the top, shading to orange at the bottom");
+    return image;
 }
 
 } // namespace Look

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "common/inouterror.h"
-#include "toolkit/codepage.h"
 #include "toolkit/tstrings.h"
 
 #include <QByteArray>

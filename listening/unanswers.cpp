@@ -7,15 +7,14 @@ TFormAnswers *FormAnswers = nullptr;
 
 TFormDesign TFormAnswers::design()
 {
-    const QSize clientSize(473, 177);
     return {.caption = QStringLiteral("Results"),
             .position = {31, 373},
-            .clientSize = clientSize,
+            .clientSize = {473, 177},
             .color = Look::lightYellow,
             .controls = {
-                {TCONTROL(Memo1), .rect = {0, 0, 473, 177}, .font = Look::arialBold(24),
-                 .color = Look::lightYellow, .border = TBorder::None, .wordWrap = true,
-                 .description = QStringLiteral("Model answers")},
+                TMemoDesign{TCONTROL(Memo1), .rect = {0, 0, 473, 177}, .font = Look::arialBold(24),
+                            .color = Look::lightYellow, .border = TBorder::None, .wordWrap = true,
+                            .description = QStringLiteral("Model answers")},
             }};
 }
 

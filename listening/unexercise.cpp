@@ -7,15 +7,14 @@ TFormExercise *FormExercise = nullptr;
 
 TFormDesign TFormExercise::design()
 {
-    const QSize clientSize(1009, 689);
     return {.caption = QStringLiteral("Comprehension Questions"),
             .position = {0, 1},
-            .clientSize = clientSize,
+            .clientSize = {1009, 689},
             .controls = {
-                Look::background(Image1, clientSize),
-                {TCONTROL(Memo1), .rect = {16, 16, 977, 593}, .font = Look::arialBold(21),
-                 .color = Look::cream, .wordWrap = true,
-                 .description = QStringLiteral("Comprehension questions")},
+                Look::background({TCONTROL(Image1)}),
+                TMemoDesign{TCONTROL(Memo1), .rect = {16, 16, 977, 593},
+                            .font = Look::arialBold(21), .color = Look::cream, .wordWrap = true,
+                            .description = QStringLiteral("Comprehension questions")},
             }};
 }
 

@@ -6,11 +6,10 @@ TFormListen *FormListen = nullptr;
 
 TFormDesign TFormListen::design()
 {
-    const QSize clientSize(1009, 706);
     return {.caption = QStringLiteral("Listening"),
             .position = {0, 0},
-            .clientSize = clientSize,
+            .clientSize = {1009, 706},
             .controls = {
-                Look::background(Image1, clientSize),
+                Look::background({TCONTROL(Image1)}),
             }};
 }

@@ -6,6 +6,9 @@
 class TFormKW : public TForm
 {
     Q_OBJECT
+public:
+    TMemo *Memo1 = nullptr;
+
 protected:
     TFormDesign design() override;
 };

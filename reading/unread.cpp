@@ -6,11 +6,10 @@ TFormRead *FormRead = nullptr;
 
 TFormDesign TFormRead::design()
 {
-    const QSize clientSize(1014, 700);
     return {.caption = QStringLiteral("Reading"),
             .position = {1, 0},
-            .clientSize = clientSize,
+            .clientSize = {1014, 700},
             .controls = {
-                Look::background(Image1, clientSize),
+                Look::background({TCONTROL(Image1)}),
             }};
 }

@@ -6,14 +6,14 @@ TFormSpeak *FormSpeak = nullptr;
 
 TFormDesign TFormSpeak::design()
 {
-    const QSize clientSize(377, 545);
     return {.caption = QStringLiteral("Speaking"),
             .position = {292, 108},
-            .clientSize = clientSize,
+            .clientSize = {377, 545},
             .controls = {
-                {TCONTROL(Image1), .rect = {0, 0, 377, 545},
-                 .picture = QStringLiteral("speaking-background.jpg"),
-                 .description = QStringLiteral(
-                     "A desktop computer with a glowing yellow screen, a keyboard and a mouse")},
+                TImageDesign{
+                    TCONTROL(Image1), .fillsWindow = true,
+                    .picture = QStringLiteral("speaking-background.jpg"),
+                    .description = QStringLiteral(
+                        "A desktop computer with a glowing yellow screen, a keyboard and a mouse")},
             }};
 }

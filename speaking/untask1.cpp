@@ -6,11 +6,10 @@ TFormTask1 *FormTask1 = nullptr;
 
 TFormDesign TFormTask1::design()
 {
-    const QSize clientSize(897, 513);
     return {.caption = QStringLiteral("Task1"),
             .position = {75, 128},
-            .clientSize = clientSize,
+            .clientSize = {897, 513},
             .controls = {
-                Look::background(Image1, clientSize),
+                Look::background({TCONTROL(Image1)}),
             }};
 }

@@ -6,11 +6,10 @@ TFormTask2 *FormTask2 = nullptr;
 
 TFormDesign TFormTask2::design()
 {
-    const QSize clientSize(897, 553);
     return {.caption = QStringLiteral("Task2"),
             .position = {79, 96},
-            .clientSize = clientSize,
+            .clientSize = {897, 553},
             .controls = {
-                Look::background(Image1, clientSize),
+                Look::background({TCONTROL(Image1)}),
             }};
 }

@@ -6,11 +6,10 @@ TFormTask3 *FormTask3 = nullptr;
 
 TFormDesign TFormTask3::design()
 {
-    const QSize clientSize(897, 513);
     return {.caption = QStringLiteral("Task3"),
             .position = {77, 127},
-            .clientSize = clientSize,
+            .clientSize = {897, 513},
             .controls = {
-                Look::background(Image1, clientSize),
+                Look::background({TCONTROL(Image1)}),
             }};
 }

@@ -8,6 +8,16 @@
 #include <QFileInfo>
 #include <QTest>
 
+InDataFolder::InDataFolder(const QString &path) : m_previous(QDir::currentPath())
+{
+    QVERIFY2(QDir::setCurrent(path), qPrintable(path));
+}
+
+InDataFolder::~InDataFolder()
+{
+    QDir::setCurrent(m_previous);
+}
+
 DataFolder::DataFolder()
 {
     QVERIFY2(m_dir.isValid(), "no temporary folder");
@@ -36,9 +46,8 @@ void DataFolder::writeStartupFiles()
 }
 
 StartedProgram::StartedProgram(const QString &dataFolder)
-    : m_previousFolder(QDir::currentPath()), m_application(std::make_unique<TApplication>())
+    : m_inFolder(dataFolder), m_application(std::make_unique<TApplication>())
 {
-    QDir::setCurrent(dataFolder);
     m_application->Initialize();
     m_application->setMessageSink([this](const QString &caption, const QString &text) {
         captions.append(caption);
@@ -50,7 +59,6 @@ StartedProgram::StartedProgram(const QString &dataFolder)
 StartedProgram::~StartedProgram()
 {
     m_application.reset();
-    QDir::setCurrent(m_previousFolder);
 }
 
 void settle()

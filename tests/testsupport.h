@@ -8,6 +8,19 @@
 
 #include <memory>
 
+// Makes a folder the current one for the life of the object, as the program's data folder.
+class InDataFolder
+{
+public:
+    explicit InDataFolder(const QString &path);
+    ~InDataFolder();
+    InDataFolder(const InDataFolder &) = delete;
+    InDataFolder &operator=(const InDataFolder &) = delete;
+
+private:
+    QString m_previous;
+};
+
 // A data folder made by a test: files with exact bytes under a temporary folder.
 class DataFolder
 {
@@ -37,7 +50,7 @@ public:
     QStringList captions;
 
 private:
-    QString m_previousFolder;
+    InDataFolder m_inFolder;
     std::unique_ptr<TApplication> m_application;
 };
 

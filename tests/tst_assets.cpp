@@ -1,5 +1,7 @@
 // Every built-in picture and button face: present in the resources, in its
 // format, at its exact pixel size, and showing the colours the windows rely on.
+#include "common/look.h"
+
 #include <QColor>
 #include <QFile>
 #include <QImage>
@@ -123,7 +125,8 @@ void TestAssets::fixedColour_data()
     QTest::addColumn<QColor>("colour");
     QTest::addColumn<int>("tolerance");
 
-    const QColor lightYellow(0xFD, 0xFF, 0x4E), orange(0xED, 0x67, 0x10), white(Qt::white);
+    // The program's own colours: the pictures must match the windows they lie in.
+    const QColor lightYellow = Look::lightYellow, orange = Look::orange, white(Qt::white);
     const QColor midGrey(0x80, 0x80, 0x80);
     const int jpeg = 6; // a JPEG keeps a flat colour to within a few steps
 

@@ -28,20 +28,6 @@ Lines linesOf(const TStrings &document)
     return lines;
 }
 
-// Changes into a folder for the life of a test.
-class InFolder
-{
-public:
-    explicit InFolder(const QString &path) : m_previous(QDir::currentPath())
-    {
-        QDir::setCurrent(path);
-    }
-    ~InFolder() { QDir::setCurrent(m_previous); }
-
-private:
-    QString m_previous;
-};
-
 } // namespace
 
 class TestLoader : public QObject
@@ -104,7 +90,7 @@ void TestLoader::readingRules()
     // The same bytes read from a file give the same lines.
     DataFolder folder;
     folder.write("texty/file.txt", bytes);
-    InFolder in(folder.path());
+    InDataFolder in(folder.path());
     QCOMPARE(linesOf(readTextDocument("texty\\file.txt")), lines);
 }
 
@@ -139,7 +125,7 @@ void TestLoader::openErrors()
     folder.write("texty/teorie.txt", "x\r\n");
     folder.makeFolder("texty/folder.txt");
     QVERIFY(::mkfifo(QFile::encodeName(folder.path() + "/texty/pipe.txt").constData(), 0600) == 0);
-    InFolder in(folder.path());
+    InDataFolder in(folder.path());
     try {
         readTextDocument(path);
         QFAIL("no error raised");
@@ -175,7 +161,7 @@ void TestLoader::namesMatchIgnoringCase()
     folder.write("Texty/listening/answers.TXT", "lower\r\n");
     folder.write("Texty/Listening/ANSWERS.txt", "exact\r\n");
     folder.write("Texty/Listening/Other.txt", "other\r\n");
-    InFolder in(folder.path());
+    InDataFolder in(folder.path());
 
     // An exact match wins over one that differs in case.
     QCOMPARE(linesOf(readTextDocument("texty\\Listening\\ANSWERS.txt")), Lines{"exact"});
@@ -187,7 +173,7 @@ void TestLoader::tooManyOpenFiles()
 {
     DataFolder folder;
     folder.write("texty/teorie.txt", "x\r\n");
-    InFolder in(folder.path());
+    InDataFolder in(folder.path());
 
     rlimit saved{};
     QVERIFY(getrlimit(RLIMIT_NOFILE, &saved) == 0);
@@ -213,7 +199,7 @@ void TestLoader::panelAfterLoad()
 {
     DataFolder folder;
     folder.write("texty/text.txt", "first\r\nsecond\r\n");
-    InFolder in(folder.path());
+    InDataFolder in(folder.path());
     TMemo memo;
     memo.resize(200, 60);
 
@@ -229,7 +215,7 @@ void TestLoader::panelAfterLoad()
 void TestLoader::failedLoadEmptiesPanel()
 {
     DataFolder folder;
-    InFolder in(folder.path());
+    InDataFolder in(folder.path());
     TMemo memo;
     memo.lines().add("old line");
     QVERIFY_THROWS_EXCEPTION(EInOutError, LoadMemoFromTextFile(&memo, "texty\\missing.txt"));
@@ -244,7 +230,7 @@ void TestLoader::panelShowsCodePage()
     // byte 0, of which the panel shows the part before it.
     folder.write("texty/text.txt",
                  QByteArray("P\xF8\xEDli\x9A\r\n\xEF\xBB\xBFx\xC3\xA9\r\nab\0cd\r\n", 23));
-    InFolder in(folder.path());
+    InDataFolder in(folder.path());
     TMemo memo;
     LoadMemoFromTextFile(&memo, "texty\\text.txt");
     QCOMPARE(memo.lines().count(), 3);

@@ -3,6 +3,7 @@
 // ends, no byte-order mark); the listening recording is an MP3 file.
 
 #include "common/textloader.h"
+#include "testsupport.h"
 #include "toolkit/codepage.h"
 
 #include <QDir>
@@ -38,18 +39,17 @@ private slots:
     void recording();
 
 private:
-    QString m_previousFolder;
+    std::unique_ptr<InDataFolder> m_inFolder;
 };
 
 void TestSampleData::initTestCase()
 {
-    m_previousFolder = QDir::currentPath();
-    QVERIFY(QDir::setCurrent(QStringLiteral(SORAVIN_SOURCE_DIR "/data")));
+    m_inFolder = std::make_unique<InDataFolder>(QStringLiteral(SORAVIN_SOURCE_DIR "/data"));
 }
 
 void TestSampleData::cleanupTestCase()
 {
-    QDir::setCurrent(m_previousFolder);
+    m_inFolder.reset();
 }
 
 void TestSampleData::textFile_data()

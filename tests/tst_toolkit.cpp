@@ -1,16 +1,17 @@
-// The toolkit layer on its own: the error display and title rules, errors in handlers, and
-// how the controls look and what they tell a screen reader.
-#include "common/inouterror.h"
-#include "testsupport.h"
+// The toolkit layer on its own: the error display and title rules, errors in handlers, the
+// window builder's checks, and how the controls look and what they tell a screen reader.
 #include "toolkit/tapplication.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QMessageBox>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+
+#include <memory>
 
 namespace {
 
@@ -34,48 +35,156 @@ protected:
     {
         return {.caption = "Tested window",
                 .position = {5, 5},
-                .clientSize = {400, 300},
+                .clientSize = {900, 300},
                 .controls = {
-                    {TCONTROL(Image1), .rect = {0, 0, 900, 300}, .picture = "cover.jpg",
-                     .description = "Flat orange"},
-                    {TCONTROL(BitBtn1), .rect = {10, 10, 149, 33}, .picture = "face-results.bmp",
-                     .text = "RESULTS", .tabOrder = 1,
-                     .onClick =
-                         [this] {
-                             if (++presses == 1)
-                                 throw EInOutError(32);
-                         }},
-                    {TCONTROL(Label1), .rect = {10, 60, 20, 10}, .text = "(1)",
-                     .font = TFontSpec{"Arial", 21, true}},
-                    {TCONTROL(Label2), .rect = {10, 90, 60, 10}, .text = "one two three four",
-                     .wordWrap = true},
-                    {TCONTROL(Memo1), .rect = {200, 60, 150, 60}, .text = "fixed\nlines",
-                     .scrollBars = TScrollBars::Vertical, .wordWrap = true, .description = "Panel"},
-                    {TCONTROL(Edit1), .rect = {10, 200, 100, 21}, .tabOrder = 0},
+                    TImageDesign{TCONTROL(Image1), .fillsWindow = true, .picture = "cover.jpg",
+                                 .description = "Flat orange"},
+                    TBitBtnDesign{TCONTROL(BitBtn1), .rect = {10, 10, 149, 33},
+                                  .face = "face-results.bmp", .label = "RESULTS", .tabOrder = 1,
+                                  .onClick =
+                                      [this] {
+                                          if (++presses == 1)
+                                              throw Exception("I/O error 32");
+                                      }},
+                    TLabelDesign{TCONTROL(Label1), .rect = {10, 60, 20, 10}, .caption = "(1)",
+                                 .font = TFontDesign{"Arial", 21, true}},
+                    TLabelDesign{TCONTROL(Label2), .rect = {10, 90, 60, 10},
+                                 .caption = "one two three four", .wordWrap = true},
+                    TMemoDesign{TCONTROL(Memo1), .rect = {200, 60, 150, 60},
+                                .lines = {"fixed", "lines"}, .scrollBars = TScrollBars::Vertical,
+                                .description = "Panel"},
+                    TEditDesign{TCONTROL(Edit1), .rect = {10, 200, 100, 21}, .tabOrder = 0},
                 }};
     }
 };
 
+// A second window, to see what minimizing the main one does to it.
+class OtherForm;
+OtherForm *Other = nullptr;
+OtherForm *NeverShown = nullptr;
+
+class OtherForm : public TForm
+{
+public:
+    TEdit *Edit1 = nullptr;
+
+protected:
+    TFormDesign design() override
+    {
+        return {.caption = "Other window",
+                .position = {50, 50},
+                .clientSize = {100, 21},
+                .controls = {TEditDesign{TCONTROL(Edit1), .rect = {0, 0, 100, 21}}}};
+    }
+};
+
+// A window whose client area is written larger than its one control.
+class FaultyForm;
+FaultyForm *Faulty = nullptr;
+
+class FaultyForm : public TForm
+{
+public:
+    TEdit *Edit1 = nullptr;
+
+protected:
+    TFormDesign design() override
+    {
+        return {.caption = "Faulty",
+                .position = {0, 0},
+                .clientSize = {400, 300},
+                .controls = {TEditDesign{TCONTROL(Edit1), .rect = {0, 0, 100, 21}}}};
+    }
+};
+
+// Members for descriptions that are only checked, never built.
+TImage *Image1 = nullptr;
+TImage *Image2 = nullptr;
+TEdit *Edit1 = nullptr;
+
+// Presses OK on the application's message box once it is up; gives up after two seconds,
+// closing any box, so a test whose box does not come fails instead of hanging.
+void whenBoxIsUp(std::function<void(QMessageBox *)> inspect)
+{
+    auto *timer = new QTimer(qApp);
+    auto *clock = new QElapsedTimer;
+    clock->start();
+    QObject::connect(timer, &QTimer::timeout, [timer, clock, inspect = std::move(inspect)] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        const bool late = clock->hasExpired(2000);
+        if (!box && !late)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        delete clock;
+        if (box) {
+            inspect(box);
+            box->done(QMessageBox::Ok);
+        }
+    });
+    timer->start(10);
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(std::vector<TControlDesign>)
 
 class TestToolkit : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
     void errorDisplayText_data();
     void errorDisplayText();
     void applicationTitle_data();
     void applicationTitle();
     void handlerErrorsAreShownAndProgramGoesOn();
     void errorDisplayIsOneModalBox();
+    void designProblems_data();
+    void designProblems();
+    void builderRefusesFaultyDesign();
     void controlsAndLayout();
+    void minimizingMainWindowTakesOthersAlong();
     void buttonFaceIsCentredAndSinksWhenHeld();
     void panelKeepsCaretInView();
     void accessibility();
 
 private:
-    void makeWindow(TApplication &application);
+    void useMessageSink();
+
+    std::unique_ptr<TApplication> m_application;
+    QStringList m_messages;
 };
+
+void TestToolkit::initTestCase()
+{
+    TForm::setDesignsChecked(true);
+}
+
+void TestToolkit::init()
+{
+    m_messages.clear();
+    m_application = std::make_unique<TApplication>();
+    m_application->Initialize();
+    m_application->CreateForm(Tested);
+    Tested->Show();
+    QVERIFY(QTest::qWaitForWindowExposed(Tested));
+}
+
+void TestToolkit::cleanup()
+{
+    m_application.reset();
+    QCOMPARE(Tested, nullptr);
+}
+
+void TestToolkit::useMessageSink()
+{
+    m_application->setMessageSink([this](const QString &caption, const QString &text) {
+        m_messages << caption + ": " + text;
+    });
+}
 
 void TestToolkit::errorDisplayText_data()
 {
@@ -127,41 +236,24 @@ void TestToolkit::applicationTitle()
     QCOMPARE(applicationTitleFor(file), title);
 }
 
-void TestToolkit::makeWindow(TApplication &application)
-{
-    application.Initialize();
-    application.CreateForm(Tested);
-    Tested->Show();
-    QVERIFY(QTest::qWaitForWindowExposed(Tested));
-}
-
 void TestToolkit::handlerErrorsAreShownAndProgramGoesOn()
 {
-    TApplication application;
-    QStringList shown;
-    application.setMessageSink(
-        [&](const QString &caption, const QString &text) { shown << caption + ": " + text; });
-    makeWindow(application);
-    QCOMPARE(application.Title(), QStringLiteral("tst_toolkit"));
+    useMessageSink();
+    QCOMPARE(m_application->Title(), QStringLiteral("tst_toolkit"));
 
     QTest::mouseClick(Tested->BitBtn1, Qt::LeftButton);
-    QCOMPARE(shown, QStringList{"tst_toolkit: I/O error 32."});
+    QCOMPARE(m_messages, QStringList{"tst_toolkit: I/O error 32."});
     QTest::mouseClick(Tested->BitBtn1, Qt::LeftButton);
     QCOMPARE(Tested->presses, 2);
-    QCOMPARE(shown.size(), 1);
+    QCOMPARE(m_messages.size(), 1);
     QVERIFY(Tested->isVisible());
 }
 
 void TestToolkit::errorDisplayIsOneModalBox()
 {
-    TApplication application;
-    makeWindow(application);
     QString seen;
     QWidget *focusDuringBox = nullptr;
-    QTimer::singleShot(0, [&] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!box)
-            return;
+    whenBoxIsUp([&](QMessageBox *box) {
         QStringList buttons;
         for (QAbstractButton *button : box->buttons())
             buttons << button->text();
@@ -170,8 +262,7 @@ void TestToolkit::errorDisplayIsOneModalBox()
                    .join('|');
         // Whatever takes the focus while the box is up, it comes back afterwards.
         Tested->Edit1->setFocus();
-        focusDuringBox = QApplication::focusWidget();
-        box->button(QMessageBox::Ok)->click();
+        focusDuringBox = Tested->focusWidget();
     });
     QTest::mouseClick(Tested->BitBtn1, Qt::LeftButton);
     QCOMPARE(seen, QStringLiteral("tst_toolkit|I/O error 32.|OK|%1|%2")
@@ -182,13 +273,79 @@ void TestToolkit::errorDisplayIsOneModalBox()
     QTRY_COMPARE(QApplication::focusWidget(), Tested->BitBtn1);
 }
 
+void TestToolkit::designProblems_data()
+{
+    QTest::addColumn<QSize>("clientSize");
+    QTest::addColumn<std::vector<TControlDesign>>("controls");
+    QTest::addColumn<QStringList>("problems");
+
+    QTest::newRow("backdrop fills the window")
+        << QSize(300, 200)
+        << std::vector<TControlDesign>{TImageDesign{TCONTROL(Image1), .fillsWindow = true},
+                                       TEditDesign{TCONTROL(Edit1), .rect = {10, 10, 50, 21}}}
+        << QStringList{};
+    QTest::newRow("client area written larger than the controls")
+        << QSize(300, 200)
+        << std::vector<TControlDesign>{TImageDesign{TCONTROL(Image1), .rect = {0, 0, 290, 200}}}
+        << QStringList{"the visible controls span 0, 0, 290 x 200, the client area is "
+                       "0, 0, 300 x 200"};
+    QTest::newRow("a control beyond the backdrop")
+        << QSize(300, 200)
+        << std::vector<TControlDesign>{TImageDesign{TCONTROL(Image1), .fillsWindow = true},
+                                       TEditDesign{TCONTROL(Edit1), .rect = {280, 10, 50, 21}}}
+        << QStringList{"the visible controls span 0, 0, 330 x 200, the client area is "
+                       "0, 0, 300 x 200"};
+    QTest::newRow("controls away from the corner")
+        << QSize(60, 31)
+        << std::vector<TControlDesign>{TEditDesign{TCONTROL(Edit1), .rect = {10, 10, 50, 21}}}
+        << QStringList{"the visible controls span 10, 10, 50 x 21, the client area is "
+                       "0, 0, 60 x 31"};
+    QTest::newRow("hidden control outside")
+        << QSize(300, 200)
+        << std::vector<TControlDesign>{TImageDesign{TCONTROL(Image1), .fillsWindow = true},
+                                       TImageDesign{TCONTROL(Image2), .rect = {250, 0, 60, 20},
+                                                    .visible = false}}
+        << QStringList{"hidden Image2 at 250, 0, 60 x 20 lies outside the client area"};
+    QTest::newRow("name written by hand")
+        << QSize(300, 200)
+        << std::vector<TControlDesign>{TImageDesign{.control = &Image1,
+                                                    .name = "Backdrop",
+                                                    .fillsWindow = true},
+                                       TImageDesign{.control = &Image2,
+                                                    .name = "Image1",
+                                                    .rect = {0, 0, 10, 10}},
+                                       TEditDesign{.control = &Edit1,
+                                                   .name = "Image3",
+                                                   .rect = {0, 0, 10, 10}}}
+        << QStringList{"Backdrop is not named Image with an ordinal",
+                       "Image3 is not named Edit with an ordinal"};
+    QTest::newRow("name twice")
+        << QSize(300, 200)
+        << std::vector<TControlDesign>{TImageDesign{TCONTROL(Image1), .fillsWindow = true},
+                                       TImageDesign{TCONTROL(Image1), .rect = {0, 0, 10, 10}}}
+        << QStringList{"Image1 is named twice"};
+}
+
+void TestToolkit::designProblems()
+{
+    QFETCH(QSize, clientSize);
+    QFETCH(std::vector<TControlDesign>, controls);
+    QFETCH(QStringList, problems);
+    const TFormDesign design{
+        .caption = "Checked", .position = {}, .clientSize = clientSize, .controls = controls};
+    QCOMPARE(::designProblems(design), problems);
+}
+
+void TestToolkit::builderRefusesFaultyDesign()
+{
+    QVERIFY_THROWS_EXCEPTION(EDesignError, m_application->CreateForm(Faulty));
+}
+
 void TestToolkit::controlsAndLayout()
 {
-    TApplication application;
-    makeWindow(application);
-
     // The client area is the extent of the visible controls from the top-left corner.
     QCOMPARE(Tested->size(), QSize(900, 300));
+    QCOMPARE(Tested->Image1->geometry(), QRect(0, 0, 900, 300));
     // Pictures and captions lie beneath every button, field and panel.
     const QObjectList children = Tested->children();
     QVERIFY(children.indexOf(Tested->Label2) < children.indexOf(Tested->BitBtn1));
@@ -210,10 +367,27 @@ void TestToolkit::controlsAndLayout()
     QCOMPARE(window.pixelColor(870, 250), Tested->palette().color(QPalette::Window));
 }
 
+void TestToolkit::minimizingMainWindowTakesOthersAlong()
+{
+    m_application->CreateForm(Other);
+    Other->Show();
+    m_application->CreateForm(NeverShown);
+
+    Tested->setWindowState(Qt::WindowMinimized);
+    QVERIFY(Other->isMinimized());
+    QVERIFY(!NeverShown->isVisible());
+    Tested->setWindowState(Qt::WindowNoState);
+    QVERIFY(!Other->isMinimized());
+    QVERIFY(Other->isVisible());
+    QVERIFY(!NeverShown->isVisible());
+
+    // Minimizing another window leaves the rest alone.
+    Other->setWindowState(Qt::WindowMinimized);
+    QVERIFY(!Tested->isMinimized());
+}
+
 void TestToolkit::buttonFaceIsCentredAndSinksWhenHeld()
 {
-    TApplication application;
-    makeWindow(application);
     TBitBtn *button = Tested->BitBtn1;
     Tested->Edit1->setFocus();
     const QImage face = button->face().toImage();
@@ -237,7 +411,7 @@ void TestToolkit::panelKeepsCaretInView()
     memo.show();
     for (int i = 0; i < 100; ++i)
         memo.lines().add(QByteArray::number(i));
-    settle();
+    QCoreApplication::processEvents();
     QCOMPARE(memo.blockCount(), 100);
     // The panel shows its last lines, with the caret at the end of the last one.
     QCOMPARE(memo.textCursor().position(), memo.document()->characterCount() - 1);
@@ -247,8 +421,6 @@ void TestToolkit::panelKeepsCaretInView()
 
 void TestToolkit::accessibility()
 {
-    TApplication application;
-    makeWindow(application);
 
     QAccessibleInterface *button = QAccessible::queryAccessibleInterface(Tested->BitBtn1);
     QCOMPARE(button->role(), QAccessible::Button);

@@ -68,7 +68,7 @@ protected:
         return {.caption = "Probe",
                 .position = {10, 20},
                 .clientSize = {100, 50},
-                .controls = {{TCONTROL(Memo1), .rect = {0, 0, 100, 50}}}};
+                .controls = {TMemoDesign{TCONTROL(Memo1), .rect = {0, 0, 100, 50}}}};
     }
     void FormCreate() override
     {
@@ -88,8 +88,8 @@ class TestWindowSet : public QObject
 private slots:
     void windows_data();
     void windows();
-    void startupWithoutDataFolder();
-    void startupMessagesInCreationOrder();
+    void startupMessages_data();
+    void startupMessages();
     void startupReadsFillPanels();
     void creationHandlerError();
     void showBringsToFrontAndKeepsState();
@@ -163,34 +163,54 @@ void TestWindowSet::windows()
     QCOMPARE(program.application().MainForm(), forms.front());
 }
 
-void TestWindowSet::startupWithoutDataFolder()
+void TestWindowSet::startupMessages_data()
 {
-    DataFolder empty;
-    StartedProgram program(empty.path());
-    QCOMPARE(program.messages, QStringList(6, "Invalid filename."));
-    QCOMPARE(program.captions, QStringList(6, program.application().Title()));
-    for (TForm *form : program.application().Forms())
-        QVERIFY(!form->isVisible());
+    QTest::addColumn<QStringList>("folders");
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QStringList>("messages");
 
-    program.application().ShowMainForm();
-    QVERIFY(FormHlavni->isVisible());
-    QCOMPARE(program.messages.size(), 6);
-}
-
-void TestWindowSet::startupMessagesInCreationOrder()
-{
-    DataFolder folder;
+    QTest::newRow("no data folder")
+        << QStringList{} << QStringList{} << QStringList(6, "Invalid filename.");
     // Questions and answers: no Listening folder. Theory: a folder in its place. Task 2's
     // text: missing. Results of task 2: readable. Results of task 3: a folder.
-    folder.makeFolder("texty/teorie.txt");
-    folder.write("texty/results2.txt", "(1) schooling\r\n");
-    folder.makeFolder("texty/results3.txt");
+    QTest::newRow("mixed failures in creation order")
+        << QStringList{"texty/teorie.txt", "texty/results3.txt"}
+        << QStringList{"texty/results2.txt"}
+        << QStringList{"Invalid filename.", "Invalid filename.", "File access denied.",
+                       "File not found.", "File access denied."};
+    QTest::newRow("every file there") << QStringList{}
+                                      << QStringList{"texty/Listening/questions listening.txt",
+                                                     "texty/Listening/ANSWERS.txt",
+                                                     "texty/teorie.txt",
+                                                     "texty/cviceni jedna.txt",
+                                                     "texty/results2.txt",
+                                                     "texty/results3.txt"}
+                                      << QStringList{};
+}
+
+void TestWindowSet::startupMessages()
+{
+    QFETCH(QStringList, folders);
+    QFETCH(QStringList, files);
+    QFETCH(QStringList, messages);
+
+    DataFolder folder;
+    for (const QString &name : folders)
+        folder.makeFolder(name);
+    for (const QString &name : files)
+        folder.write(name, "one line\r\n");
     StartedProgram program(folder.path());
-    QCOMPARE(program.messages,
-             (QStringList{"Invalid filename.", "Invalid filename.", "File access denied.",
-                          "File not found.", "File access denied."}));
-    QCOMPARE(FormResults1->Memo1->lines().count(), 1);
-    QCOMPARE(FormUoE1->Memo1->lines().count(), 0);
+    QCOMPARE(program.messages, messages);
+    QCOMPARE(program.captions, QStringList(messages.size(), program.application().Title()));
+    // The messages all come before any window is shown; then the title window comes up.
+    for (TForm *form : program.application().Forms())
+        QVERIFY(!form->isVisible());
+    program.application().ShowMainForm();
+    QVERIFY(FormHlavni->isVisible());
+    QCOMPARE(program.messages.size(), messages.size());
+    // A window whose start-up read failed is complete and opens.
+    FormUoE1->Show();
+    QVERIFY(FormUoE1->isVisible());
 }
 
 void TestWindowSet::startupReadsFillPanels()
@@ -220,10 +240,10 @@ void TestWindowSet::creationHandlerError()
     application.Initialize();
     QStringList messages;
     application.setMessageSink([&](const QString &, const QString &text) { messages << text; });
-    const QString previous = QDir::currentPath();
-    QDir::setCurrent(folder.path());
-    application.CreateForm(Probe);
-    QDir::setCurrent(previous);
+    {
+        InDataFolder in(folder.path());
+        application.CreateForm(Probe);
+    }
 
     // The reference was set before the handler ran; the handler stopped at the error, which
     // was shown once; the window is complete.

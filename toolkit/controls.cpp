@@ -5,16 +5,68 @@
 
 #include <QKeyEvent>
 #include <QPainter>
-#include <QScrollBar>
+#include <QPalette>
 #include <QStyleOptionFocusRect>
 #include <QStylePainter>
 #include <QTextCursor>
 
 #include <cstring>
 
+namespace {
+
+// What every kind of design gives: the control's name, place and visibility, and, where the
+// kind has one, its font. The rectangle of a window's backdrop is set by the window.
+template <class Design> void applyCommon(QWidget *control, const Design &design)
+{
+    control->setObjectName(design.name);
+    control->setGeometry(design.rect);
+    control->setVisible(design.visible);
+    if constexpr (requires { design.font; }) {
+        if (design.font)
+            control->setFont(makeFont(*design.font));
+    }
+}
+
+// Background and text colours of labels, panels and fields; unset ones stay the system's.
+template <class Design>
+void applyColours(QWidget *control, QPalette::ColorRole background, QPalette::ColorRole text,
+                  const Design &design)
+{
+    QPalette palette = control->palette();
+    if (design.color.isValid())
+        palette.setColor(background, design.color);
+    if (design.font && design.font->color.isValid())
+        palette.setColor(text, design.font->color);
+    control->setPalette(palette);
+}
+
+} // namespace
+
+QFont makeFont(const TFontDesign &design)
+{
+    QFont font;
+    if (design.family == QLatin1String("Arial Black")) {
+        font.setFamily(QStringLiteral("Arial"));
+        font.setWeight(QFont::Black);
+    } else {
+        font.setFamily(design.family);
+        font.setWeight(design.bold ? QFont::Bold : QFont::Normal);
+    }
+    font.setPixelSize(design.pixelHeight);
+    font.setItalic(design.italic);
+    return font;
+}
+
 TImage::TImage(QWidget *parent) : QWidget(parent)
 {
     setFocusPolicy(Qt::NoFocus);
+}
+
+void TImage::applyDesign(const TImageDesign &design)
+{
+    applyCommon(this, design);
+    setPictureName(design.picture);
+    setAccessibleDescription(design.description);
 }
 
 void TImage::setPictureName(const QString &name)
@@ -40,6 +92,12 @@ void TImage::paintEvent(QPaintEvent *)
 TBitBtn::TBitBtn(QWidget *parent) : QAbstractButton(parent)
 {
     setFocusPolicy(Qt::StrongFocus);
+}
+
+void TBitBtn::applyDesign(const TBitBtnDesign &design)
+{
+    applyCommon(this, design);
+    setFace(design.face, design.label);
 }
 
 void TBitBtn::setFace(const QString &pictureName, const QString &label)
@@ -101,6 +159,30 @@ TMemo::TMemo(QWidget *parent) : QPlainTextEdit(parent)
     m_lines.setOnChange([this] { linesChanged(); });
 }
 
+void TMemo::applyDesign(const TMemoDesign &design)
+{
+    applyCommon(this, design);
+    applyColours(this, QPalette::Base, QPalette::Text, design);
+    setReadOnly(design.readOnly);
+    if (design.readOnly) {
+        // A panel that shows a text is skipped by Tab, but its text can still be selected.
+        setFocusPolicy(Qt::ClickFocus);
+        setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    }
+    setVerticalScrollBarPolicy(design.scrollBars == TScrollBars::Vertical ? Qt::ScrollBarAlwaysOn
+                                                                          : Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    if (design.border == TBorder::None)
+        setFrameStyle(QFrame::NoFrame);
+    setLineWrapMode(design.wordWrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+    setAccessibleName(design.description);
+    if (!design.lines.isEmpty()) {
+        for (const QString &line : design.lines)
+            m_lines.add(encodeCp1250(line));
+        updateDisplay();
+    }
+}
+
 void TMemo::linesChanged()
 {
     if (m_displayPending)
@@ -149,6 +231,13 @@ QString TMemo::displayedText()
 
 TEdit::TEdit(QWidget *parent) : QLineEdit(parent) {}
 
+void TEdit::applyDesign(const TEditDesign &design)
+{
+    applyCommon(this, design);
+    applyColours(this, QPalette::Base, QPalette::Text, design);
+    setAccessibleName(design.description);
+}
+
 TLabel::TLabel(QWidget *parent) : QLabel(parent)
 {
     setAutoFillBackground(true);
@@ -156,9 +245,13 @@ TLabel::TLabel(QWidget *parent) : QLabel(parent)
     setFocusPolicy(Qt::NoFocus);
 }
 
-void TLabel::setAutoSize(bool autoSize)
+void TLabel::applyDesign(const TLabelDesign &design)
 {
-    m_autoSize = autoSize;
+    applyCommon(this, design);
+    applyColours(this, QPalette::Window, QPalette::WindowText, design);
+    setWordWrap(design.wordWrap);
+    setText(design.caption);
+    m_autoSize = design.autoSize;
     fitToText();
 }
 

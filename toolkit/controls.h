@@ -1,8 +1,10 @@
 #pragma once
 
+#include "toolkit/designs.h"
 #include "toolkit/tstrings.h"
 
 #include <QAbstractButton>
+#include <QFont>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
@@ -10,7 +12,11 @@
 #include <QWidget>
 
 // The controls a window is built from. They are passive: a button reports that it was
-// pressed, and the window that owns it decides what happens.
+// pressed, and the window that owns it decides what happens. Each control takes its look
+// from its own kind of design; the window builder places it and keeps the keyboard order.
+
+// The font a design names. Arial Black is Arial at its heaviest weight.
+QFont makeFont(const TFontDesign &font);
 
 // A built-in picture shown at its natural size from the control's top-left corner, clipped
 // to the control and never stretched. The picture is decoded when it is first painted.
@@ -20,8 +26,8 @@ class TImage : public QWidget
 public:
     explicit TImage(QWidget *parent = nullptr);
 
+    void applyDesign(const TImageDesign &design);
     void setPictureName(const QString &name);
-    const QString &pictureName() const { return m_pictureName; }
     // The decoded picture (decoding it now if it has not been painted yet).
     QPixmap picture() const;
 
@@ -41,6 +47,7 @@ class TBitBtn : public QAbstractButton
 public:
     explicit TBitBtn(QWidget *parent = nullptr);
 
+    void applyDesign(const TBitBtnDesign &design);
     // The face picture and the label it carries; the label is the button's accessible name.
     void setFace(const QString &pictureName, const QString &label);
     const QString &faceLabel() const { return m_label; }
@@ -64,6 +71,7 @@ class TMemo : public QPlainTextEdit
 public:
     explicit TMemo(QWidget *parent = nullptr);
 
+    void applyDesign(const TMemoDesign &design);
     TStrings &lines() { return m_lines; }
     const TStrings &lines() const { return m_lines; }
 
@@ -85,6 +93,8 @@ class TEdit : public QLineEdit
     Q_OBJECT
 public:
     explicit TEdit(QWidget *parent = nullptr);
+
+    void applyDesign(const TEditDesign &design);
 };
 
 // A static caption on an opaque background. With auto-size it takes the size of its text,
@@ -95,9 +105,10 @@ class TLabel : public QLabel
 public:
     explicit TLabel(QWidget *parent = nullptr);
 
-    void setAutoSize(bool autoSize);
-    void fitToText();
+    void applyDesign(const TLabelDesign &design);
 
 private:
+    void fitToText();
+
     bool m_autoSize = true;
 };

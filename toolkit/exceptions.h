@@ -26,3 +26,10 @@ class EMCIDeviceError : public Exception
 public:
     using Exception::Exception;
 };
+
+// Raised by the window builder for a window description that contradicts itself.
+class EDesignError : public Exception
+{
+public:
+    using Exception::Exception;
+};

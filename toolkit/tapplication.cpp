@@ -84,6 +84,34 @@ void TApplication::Terminate()
     QCoreApplication::quit();
 }
 
+void TApplication::formClosed(TForm *form)
+{
+    if (form == MainForm())
+        Terminate();
+}
+
+void TApplication::formMinimizedChanged(TForm *form, bool minimized)
+{
+    if (form != MainForm())
+        return;
+    // Minimizing the title window minimizes the program: every window that is showing goes
+    // with it, and comes back when it is restored.
+    if (minimized) {
+        for (TForm *other : Forms()) {
+            if (other != form && other->isVisible() && !other->isMinimized()) {
+                m_minimizedWithMain.emplace_back(other);
+                other->setWindowState(other->windowState() | Qt::WindowMinimized);
+            }
+        }
+    } else {
+        const auto restored = std::exchange(m_minimizedWithMain, {});
+        for (const QPointer<TForm> &other : restored) {
+            if (other && other->isMinimized())
+                other->setWindowState(other->windowState() & ~Qt::WindowMinimized);
+        }
+    }
+}
+
 void TApplication::destroyForms()
 {
     // Later windows go first; each global reference is cleared as its window goes.

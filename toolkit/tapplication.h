@@ -1,7 +1,9 @@
 #pragma once
 
+#include "toolkit/formhost.h"
 #include "toolkit/tform.h"
 
+#include <QPointer>
 #include <QString>
 
 #include <exception>
@@ -11,7 +13,9 @@
 
 // The application object: owns every window from its creation to the end of the program,
 // runs the event loop, and is the one place where an error that escapes a handler is shown.
-class TApplication
+// The windows reach it only as their host: it runs their handlers, ends the program when the
+// main window is closed, and takes every showing window along when the main one is minimized.
+class TApplication final : public TFormHost
 {
 public:
     TApplication();
@@ -31,7 +35,7 @@ public:
         reference = made;
         TForm *form = made;
         adopt(form, [&reference] { reference = nullptr; });
-        form->build();
+        form->build(this);
         RunHandler([form] { form->FormCreate(); });
     }
 
@@ -48,6 +52,7 @@ public:
     // Runs a creation or click handler; an error that escapes it is shown, and the program
     // goes on.
     void RunHandler(const std::function<void()> &handler);
+    void runHandler(const std::function<void()> &handler) override { RunHandler(handler); }
     // The central error display: one message box with the error's message.
     void ShowException(const std::exception &error);
 
@@ -57,6 +62,8 @@ public:
     void setMessageSink(MessageSink sink) { m_messageSink = std::move(sink); }
 
 private:
+    void formClosed(TForm *form) override;
+    void formMinimizedChanged(TForm *form, bool minimized) override;
     void adopt(TForm *form, std::function<void()> clearReference);
     void destroyForms();
 
@@ -69,6 +76,8 @@ private:
     std::vector<Owned> m_forms;
     QString m_title;
     bool m_terminated = false;
+    // The windows that went down with the main window and come back with it.
+    std::vector<QPointer<TForm>> m_minimizedWithMain;
     MessageSink m_messageSink;
 };
 

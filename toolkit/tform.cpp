@@ -1,7 +1,6 @@
 #include "toolkit/tform.h"
 
-#include "toolkit/codepage.h"
-#include "toolkit/tapplication.h"
+#include "toolkit/formhost.h"
 
 #include <QCloseEvent>
 #include <QPalette>
@@ -10,53 +9,40 @@
 
 namespace {
 
-template <class... Ts> struct Overloaded : Ts...
-{
-    using Ts::operator()...;
-};
+#ifdef NDEBUG
+bool designsChecked = false;
+#else
+bool designsChecked = true;
+#endif
 
-bool isGraphicControl(const TControlRef &ref)
+// Pictures and captions are painted beneath every button, field and panel.
+bool liesBeneath(const TControlDesign &control)
 {
-    return std::holds_alternative<TImage **>(ref) || std::holds_alternative<TLabel **>(ref);
-}
-
-void setColours(QWidget *widget, QPalette::ColorRole background, QPalette::ColorRole text,
-                const TControlSpec &item)
-{
-    QPalette palette = widget->palette();
-    if (item.color.isValid())
-        palette.setColor(background, item.color);
-    if (item.font && item.font->color.isValid())
-        palette.setColor(text, item.font->color);
-    widget->setPalette(palette);
+    return std::holds_alternative<TImageDesign>(control) ||
+           std::holds_alternative<TLabelDesign>(control);
 }
 
 } // namespace
-
-QFont makeFont(const TFontSpec &item)
-{
-    QFont font;
-    // Arial Black is Arial at its heaviest weight.
-    if (item.family == QLatin1String("Arial Black")) {
-        font.setFamily(QStringLiteral("Arial"));
-        font.setWeight(QFont::Black);
-    } else {
-        font.setFamily(item.family);
-        font.setWeight(item.bold ? QFont::Bold : QFont::Normal);
-    }
-    font.setPixelSize(item.pixelHeight);
-    font.setItalic(item.italic);
-    return font;
-}
 
 TForm::TForm() : QWidget(nullptr)
 {
     setAttribute(Qt::WA_QuitOnClose, false);
 }
 
-void TForm::build()
+void TForm::setDesignsChecked(bool checked)
 {
+    designsChecked = checked;
+}
+
+void TForm::build(TFormHost *host)
+{
+    m_host = host;
     const TFormDesign design = this->design();
+    if (designsChecked) {
+        const QStringList problems = designProblems(design);
+        if (!problems.isEmpty())
+            throw EDesignError(design.caption + QStringLiteral(": ") + problems.join("; "));
+    }
 
     setWindowTitle(design.caption);
     setFont(makeFont(design.font));
@@ -68,85 +54,41 @@ void TForm::build()
     }
 
     std::vector<std::pair<int, QWidget *>> tabStops;
-    auto makeControl = [&](const TControlSpec &item) {
-        QWidget *widget = std::visit(
-            Overloaded{
-                [&](TImage **slot) -> QWidget * {
-                    auto *image = new TImage(this);
-                    image->setPictureName(item.picture);
-                    image->setAccessibleDescription(item.description);
-                    return *slot = image;
-                },
-                [&](TLabel **slot) -> QWidget * {
-                    auto *label = new TLabel(this);
-                    setColours(label, QPalette::Window, QPalette::WindowText, item);
-                    label->setWordWrap(item.wordWrap);
-                    label->setText(item.text);
-                    return *slot = label;
-                },
-                [&](TBitBtn **slot) -> QWidget * {
-                    auto *button = new TBitBtn(this);
-                    button->setFace(item.picture, item.text);
+    auto makeControl = [&](const TControlDesign &control) {
+        std::visit(
+            [&](const auto &item) {
+                // The kind of control follows from the member the row stores it in.
+                using Control =
+                    std::remove_pointer_t<std::remove_pointer_t<decltype(item.control)>>;
+                auto *widget = new Control(this);
+                *item.control = widget;
+                widget->applyDesign(item);
+                if constexpr (requires { item.fillsWindow; }) {
+                    if (item.fillsWindow)
+                        widget->setGeometry(designedRect(control, design.clientSize));
+                }
+                if constexpr (requires { item.onClick; }) {
                     if (item.onClick) {
-                        connect(button, &QAbstractButton::clicked, this,
-                                [handler = item.onClick] { Application->RunHandler(handler); });
+                        connect(widget, &QAbstractButton::clicked, this,
+                                [this, handler = item.onClick] { m_host->runHandler(handler); });
                     }
-                    return *slot = button;
-                },
-                [&](TMemo **slot) -> QWidget * {
-                    auto *memo = new TMemo(this);
-                    setColours(memo, QPalette::Base, QPalette::Text, item);
-                    memo->setReadOnly(item.readOnly);
-                    if (item.readOnly) {
-                        memo->setFocusPolicy(Qt::ClickFocus);
-                        memo->setTextInteractionFlags(Qt::TextSelectableByMouse |
-                                                      Qt::TextSelectableByKeyboard);
-                    }
-                    memo->setVerticalScrollBarPolicy(item.scrollBars == TScrollBars::Vertical
-                                                         ? Qt::ScrollBarAlwaysOn
-                                                         : Qt::ScrollBarAlwaysOff);
-                    memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-                    if (item.border == TBorder::None)
-                        memo->setFrameStyle(QFrame::NoFrame);
-                    memo->setLineWrapMode(item.wordWrap ? QPlainTextEdit::WidgetWidth
-                                                        : QPlainTextEdit::NoWrap);
-                    memo->setAccessibleName(item.description);
-                    if (!item.text.isEmpty()) {
-                        for (const QString &line : item.text.split(QLatin1Char('\n')))
-                            memo->lines().add(encodeCp1250(line));
-                        memo->updateDisplay();
-                    }
-                    return *slot = memo;
-                },
-                [&](TEdit **slot) -> QWidget * {
-                    auto *edit = new TEdit(this);
-                    setColours(edit, QPalette::Base, QPalette::Text, item);
-                    edit->setAccessibleName(item.description);
-                    return *slot = edit;
-                },
+                }
+                if constexpr (requires { item.tabOrder; }) {
+                    if (item.tabOrder >= 0)
+                        tabStops.emplace_back(item.tabOrder, widget);
+                }
             },
-            item.control);
-
-        widget->setObjectName(item.name);
-        if (item.font)
-            widget->setFont(makeFont(*item.font));
-        widget->setGeometry(item.rect);
-        if (auto *label = qobject_cast<TLabel *>(widget))
-            label->setAutoSize(item.autoSize);
-        widget->setVisible(item.visible);
-        if (item.tabOrder >= 0)
-            tabStops.emplace_back(item.tabOrder, widget);
+            control);
     };
-
-    // Pictures and captions are laid first, so that every button, field and panel lies
-    // above them whatever its place in the description.
-    for (const TControlSpec &item : design.controls) {
-        if (isGraphicControl(item.control))
-            makeControl(item);
+    // Laid in two passes, each in the order of the description, so that later controls lie
+    // above earlier ones and pictures and captions beneath all the rest.
+    for (const TControlDesign &control : design.controls) {
+        if (liesBeneath(control))
+            makeControl(control);
     }
-    for (const TControlSpec &item : design.controls) {
-        if (!isGraphicControl(item.control))
-            makeControl(item);
+    for (const TControlDesign &control : design.controls) {
+        if (!liesBeneath(control))
+            makeControl(control);
     }
 
     std::stable_sort(tabStops.begin(), tabStops.end(),
@@ -157,16 +99,10 @@ void TForm::build()
     for (size_t i = 1; i < m_tabOrder.size(); ++i)
         setTabOrder(m_tabOrder[i - 1], m_tabOrder[i]);
 
-    // The client area is the extent of the visible controls, which starts at the top-left
-    // corner; showing or hiding controls later never changes it.
-    QRect extent;
-    for (QWidget *child : findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
-        if (child->isVisibleTo(this))
-            extent |= child->geometry();
-    }
-    const QSize client =
-        extent.isEmpty() ? design.clientSize : QSize(extent.right() + 1, extent.bottom() + 1);
-    setFixedSize(client);
+    // The client area is the extent of the controls visible at creation, which the
+    // description gives; showing or hiding controls later never changes it. The frame stays
+    // fixed: the controls hold their places, so a larger window would only show empty space.
+    setFixedSize(design.clientSize);
     move(design.position);
 }
 
@@ -191,10 +127,17 @@ void TForm::Close()
 
 void TForm::closeEvent(QCloseEvent *event)
 {
-    // Closing hides the window with everything in it; only the main window ends the program.
+    // Closing hides the window with everything in it; the owner decides what else follows.
     event->accept();
-    if (Application && Application->MainForm() == this)
-        Application->Terminate();
+    if (m_host)
+        m_host->formClosed(this);
+}
+
+void TForm::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && m_host)
+        m_host->formMinimizedChanged(this, isMinimized());
 }
 
 void TForm::showEvent(QShowEvent *event)

@@ -7,14 +7,13 @@ TFormResults1 *FormResults1 = nullptr;
 
 TFormDesign TFormResults1::design()
 {
-    const QSize clientSize(273, 297);
     return {.caption = QStringLiteral("Results"),
             .position = {47, 262},
-            .clientSize = clientSize,
+            .clientSize = {273, 297},
             .controls = {
-                {TCONTROL(Memo1), .rect = {0, 0, 273, 297}, .font = Look::arialBold(21),
-                 .color = Look::yellow, .wordWrap = true,
-                 .description = QStringLiteral("Model answers of task 2")},
+                TMemoDesign{TCONTROL(Memo1), .rect = {0, 0, 273, 297}, .font = Look::arialBold(21),
+                            .color = Look::yellow, .wordWrap = true,
+                            .description = QStringLiteral("Model answers of task 2")},
             }};
 }
 

@@ -7,14 +7,13 @@ TFormResults2 *FormResults2 = nullptr;
 
 TFormDesign TFormResults2::design()
 {
-    const QSize clientSize(417, 497);
     return {.caption = QStringLiteral("Results"),
             .position = {51, 106},
-            .clientSize = clientSize,
+            .clientSize = {417, 497},
             .controls = {
-                {TCONTROL(Memo1), .rect = {0, 0, 417, 497}, .font = Look::arialBold(21),
-                 .color = Look::lightYellow, .wordWrap = true,
-                 .description = QStringLiteral("Model answers of task 3")},
+                TMemoDesign{TCONTROL(Memo1), .rect = {0, 0, 417, 497}, .font = Look::arialBold(21),
+                            .color = Look::lightYellow, .wordWrap = true,
+                            .description = QStringLiteral("Model answers of task 3")},
             }};
 }
 

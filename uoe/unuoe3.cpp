@@ -6,11 +6,10 @@ TFormUoE3 *FormUoE3 = nullptr;
 
 TFormDesign TFormUoE3::design()
 {
-    const QSize clientSize(1009, 689);
     return {.caption = QStringLiteral("UoE Task 3"),
             .position = {2, 1},
-            .clientSize = clientSize,
+            .clientSize = {1009, 689},
             .controls = {
-                Look::background(Image1, clientSize),
+                Look::background({TCONTROL(Image1)}),
             }};
 }

@@ -6,11 +6,10 @@ TFormUoE *FormUoE = nullptr;
 
 TFormDesign TFormUoE::design()
 {
-    const QSize clientSize(337, 313);
     return {.caption = QStringLiteral("Use of English"),
             .position = {333, 211},
-            .clientSize = clientSize,
+            .clientSize = {337, 313},
             .controls = {
-                Look::background(Image1, clientSize),
+                Look::background({TCONTROL(Image1)}),
             }};
 }

@@ -6,11 +6,10 @@ TFormLayout *FormLayout = nullptr;
 
 TFormDesign TFormLayout::design()
 {
-    const QSize clientSize(601, 665);
     return {.caption = QStringLiteral("Layout"),
             .position = {192, 21},
-            .clientSize = clientSize,
+            .clientSize = {601, 665},
             .controls = {
-                Look::background(Image1, clientSize),
+                Look::background({TCONTROL(Image1)}),
             }};
 }

@@ -6,11 +6,10 @@ TFormWrite *FormWrite = nullptr;
 
 TFormDesign TFormWrite::design()
 {
-    const QSize clientSize(1009, 689);
     return {.caption = QStringLiteral("Writing"),
             .position = {0, 2},
-            .clientSize = clientSize,
+            .clientSize = {1009, 689},
             .controls = {
-                Look::background(Image1, clientSize),
+                Look::background({TCONTROL(Image1)}),
             }};
 }
