@@ -36,6 +36,10 @@ ArmShape armFor(Pose pose, int side)
         if (side > 0)
             return {{0.13, 0.05}, {0.27, 0.0}};
         return {{-0.03, 0.16}, {-0.03, 0.32}};
+    case Pose::ReachDownLeft:
+        if (side < 0)
+            return {{-0.1, 0.1}, {-0.22, 0.16}};
+        return {{0.03, 0.16}, {0.02, 0.31}};
     case Pose::WriteUp:
         if (side > 0)
             return {{0.08, -0.04}, {0.11, -0.19}};
@@ -50,6 +54,26 @@ ArmShape armFor(Pose pose, int side)
         break;
     }
     return {{s * 0.025, 0.16}, {s * 0.035, 0.32}};
+}
+
+// An arm that hangs at the side stays plumb however far the body leans.
+bool hangs(Pose pose, int side)
+{
+    switch (pose) {
+    case Pose::ArmsDown: return true;
+    case Pose::Gesture:
+    case Pose::PointRight:
+    case Pose::WriteUp: return side < 0;
+    case Pose::PointLeft:
+    case Pose::ReachDownLeft: return side > 0;
+    default: return false;
+    }
+}
+
+ArmShape plumb(const ArmShape &a, double lean)
+{
+    const QTransform back = QTransform().rotate(-lean);
+    return {back.map(a.elbow), back.map(a.hand)};
 }
 
 QPointF at(QPointF origin, QPointF rel, double h)
@@ -253,7 +277,8 @@ void drawHead(QPainter &p, QPointF c, double r, const Look &look, Facing facing)
     p.restore();
 }
 
-Hands drawStanding(QPainter &p, QPointF feet, double h, const Look &look, Pose pose, Facing facing)
+Hands drawStanding(QPainter &p, QPointF feet, double h, const Look &look, Pose pose, Facing facing,
+                   double lean)
 {
     p.save();
     p.setPen(Qt::NoPen);
@@ -285,7 +310,24 @@ Hands drawStanding(QPainter &p, QPointF feet, double h, const Look &look, Pose p
     } else {
         p.fillRect(QRectF(cx - 0.09 * h, hipY - 0.03 * h, 0.18 * h, 0.06 * h), look.bottom);
     }
-    const ArmShape la = armFor(pose, -1), ra = armFor(pose, 1);
+    // everything above the hips bends with the lean
+    QTransform bend;
+    if (lean != 0) {
+        bend.translate(cx, hipY);
+        bend.rotate(lean);
+        bend.translate(-cx, -hipY);
+        p.setTransform(bend, true);
+    }
+    const auto bent = [&](const Hands &local) {
+        return Hands{bend.map(local.left), bend.map(local.right)};
+    };
+    ArmShape la = armFor(pose, -1), ra = armFor(pose, 1);
+    if (lean != 0) {
+        if (hangs(pose, -1))
+            la = plumb(la, lean);
+        if (hangs(pose, 1))
+            ra = plumb(ra, lean);
+    }
     const QPointF ls(cx - 0.09 * h, shoulderY + 0.03 * h), rs(cx + 0.09 * h, shoulderY + 0.03 * h);
     Hands hands;
     // arms that go behind or cross the body are drawn after it
@@ -297,7 +339,7 @@ Hands drawStanding(QPainter &p, QPointF feet, double h, const Look &look, Pose p
         hands.right = drawArm(p, rs, ra, h, look);
         drawHead(p, headC, r, look, facing);
         p.restore();
-        return hands;
+        return bent(hands);
     }
     if (!armsInFront) {
         hands.left = drawArm(p, ls, la, h, look);
@@ -313,7 +355,7 @@ Hands drawStanding(QPainter &p, QPointF feet, double h, const Look &look, Pose p
     }
     drawHead(p, headC, r, look, facing);
     p.restore();
-    return hands;
+    return bent(hands);
 }
 
 Hands drawSeated(QPainter &p, QPointF seat, double h, const Look &look, Pose pose, Facing facing)

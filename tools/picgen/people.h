@@ -26,12 +26,24 @@ struct Hands {
     QPointF right;
 };
 
-enum class Pose { ArmsDown, Gesture, HoldPapers, PointLeft, PointRight, WriteUp, HoldDrill, OnDesk };
+enum class Pose {
+    ArmsDown,
+    Gesture,
+    HoldPapers,
+    PointLeft,
+    PointRight,
+    ReachDownLeft, // one hand reaches down to the viewer's left, as to a screen on a desk
+    WriteUp,
+    HoldDrill,
+    OnDesk
+};
 enum class Facing { Front, Left, Right, Back };
 
 // Standing person; feet at the given point, h is the full standing height.
+// A lean bends the body at the hips by that many degrees: negative tips the
+// head to the viewer's left, positive to the right.
 Hands drawStanding(QPainter &p, QPointF feet, double h, const Look &look, Pose pose,
-                  Facing facing = Facing::Front);
+                   Facing facing = Facing::Front, double lean = 0);
 // Seated person; seat is the middle of the seat, h the standing height.
 Hands drawSeated(QPainter &p, QPointF seat, double h, const Look &look, Pose pose, Facing facing);
 // Just the head, for crowds and for figures that are mostly hidden.

@@ -246,18 +246,23 @@ void computerClassroom(QPainter &p, double H)
                    QColor(0x2C, 0x3E, 0x60)};
     Look woman{QColor(0xF0, 0xCC, 0xAE), QColor(0x7A, 0x3E, 0x1C), QColor(0xA8, 0x2A, 0x46),
                QColor(0x2A, 0x2A, 0x34), Look::Hair::Long, true};
-    // near row: the man on the right is the one being helped
-    desk(p, QRectF(-20, 292, 640, 12), 40, QColor(0xD8, 0xC0, 0x96), QColor(0x9A, 0xA2, 0xAC));
-    const std::vector<double> nearXs{70, 260, 470};
+    // Near row: the man at its right end is the one being helped. The row ends
+    // at an aisle, where the woman stands bent over him; the Writing window
+    // shows only the left 561 of 598 columns, so she stays left of x 550.
+    const double nearDeskEnd = 480;
+    desk(p, QRectF(-20, 292, nearDeskEnd + 20, 12), 40, QColor(0xD8, 0xC0, 0x96),
+         QColor(0x9A, 0xA2, 0xAC));
+    const std::vector<double> nearXs{60, 250, 420};
     for (size_t i = 0; i < nearXs.size(); ++i)
         drawMonitor(p, QRectF(nearXs[i] - 48, 292 - 84, 96, 60), int(i) + 2);
     for (size_t i = 0; i < nearXs.size(); ++i) {
         const double h = 230;
         const QPointF seat(nearXs[i] - 40, 292 + 48);
         drawSeated(p, seat, h, i == 2 ? man : learner(10 + int(i)), Pose::OnDesk, Facing::Back);
-        chairBack(p, QPointF(seat.x(), seat.y() - 0.17 * h), 0.3 * h, 0.22 * h, QColor(0x24, 0x3A, 0x5E));
+        chairBack(p, QPointF(seat.x(), seat.y() - 0.17 * h), 0.3 * h, 0.22 * h,
+                  QColor(0x24, 0x3A, 0x5E));
     }
-    drawStanding(p, QPointF(560, 420), 250, woman, Pose::PointLeft, Facing::Left);
+    drawStanding(p, QPointF(512, 328), 215, woman, Pose::ReachDownLeft, Facing::Left, -18);
 }
 
 
