@@ -562,27 +562,37 @@ void libraryLaptop(QPainter &p, double H)
     desk(p, QRectF(20, 216, 560, 8), 30, QColor(0xA0, 0x6A, 0x3C), QColor(0x7A, 0x4E, 0x2A));
     for (size_t i = 0; i < far.size(); ++i)
         openBook(p, QPointF(far[i], 218), 26, QColor(0x7A, 0x2A, 0x2A));
-    drawStanding(p, QPointF(300, 222), 120, learner(9), Pose::PointLeft, Facing::Left);
-    // the student with the laptop at the near table
+    drawStanding(p, QPointF(332, 222), 120, learner(9), Pose::PointLeft, Facing::Left);
+    // The student with the laptop at the near table sits tall behind it, the
+    // laptop a little to his left, so his chest and T-shirt show above and
+    // beside the lid.
     const Look student{QColor(0xE2, 0xB0, 0x88), QColor(0x2A, 0x1C, 0x14), QColor(0xD8, 0x3A, 0x3A),
                        QColor(0x2C, 0x3E, 0x60), Look::Hair::Short, false, QColor(), QColor(), QColor(), true};
-    drawSeated(p, QPointF(300, 296), 220, student, Pose::OnDesk, Facing::Front);
+    const double sx = 282, sh = 260, seatY = 286;
+    drawSeated(p, QPointF(sx, seatY), sh, student, Pose::OnDesk, Facing::Front);
+    // a white print on the chest of the T-shirt
+    const QPointF chest(sx - 0.01 * sh, seatY - 0.3 * sh + 0.08 * sh);
+    p.setBrush(QColor(0xF6, 0xF2, 0xEA));
+    p.drawEllipse(chest, 0.035 * sh, 0.03 * sh);
+    p.setBrush(QColor(0xD8, 0x3A, 0x3A));
+    p.drawEllipse(chest, 0.017 * sh, 0.014 * sh);
     drawSeated(p, QPointF(90, 300), 210, learner(2), Pose::OnDesk, Facing::Front);
     drawSeated(p, QPointF(520, 300), 210, learner(7), Pose::OnDesk, Facing::Front);
     desk(p, QRectF(-20, 268, 640, 18), 60, QColor(0xB4, 0x7A, 0x46), QColor(0x86, 0x56, 0x2E));
+    const double lx = sx + 34; // middle of the laptop
     QPainterPath lid;
-    lid.moveTo(262, 278);
-    lid.lineTo(338, 278);
-    lid.lineTo(334, 226);
-    lid.lineTo(266, 226);
+    lid.moveTo(lx - 28, 278);
+    lid.lineTo(lx + 28, 278);
+    lid.lineTo(lx + 25, 240);
+    lid.lineTo(lx - 25, 240);
     lid.closeSubpath();
-    QLinearGradient lg(266, 0, 338, 0);
+    QLinearGradient lg(lx - 28, 0, lx + 28, 0);
     lg.setColorAt(0, QColor(0xD8, 0xDC, 0xE0));
     lg.setColorAt(1, QColor(0x9A, 0xA0, 0xA8));
     p.fillPath(lid, lg);
     p.setBrush(QColor(0xF4, 0xF6, 0xF8));
-    p.drawEllipse(QPointF(300, 250), 5, 5);
-    p.fillRect(QRectF(256, 278, 88, 4), QColor(0x70, 0x76, 0x7E));
+    p.drawEllipse(QPointF(lx, 257), 4, 4);
+    p.fillRect(QRectF(lx - 33, 278, 66, 4), QColor(0x70, 0x76, 0x7E));
     openBook(p, QPointF(90, 278), 46, QColor(0x1F, 0x4E, 0x79));
     paper(p, QPointF(520, 278), 40, 6);
     tableLamp(p, QPointF(185, 278));
