@@ -41,9 +41,9 @@ ArmShape armFor(Pose pose, int side)
             return {{-0.1, 0.1}, {-0.22, 0.16}};
         return {{0.03, 0.16}, {0.02, 0.31}};
     case Pose::WriteUp:
-        if (side > 0)
-            return {{0.08, -0.04}, {0.11, -0.19}};
-        return {{-0.03, 0.16}, {-0.02, 0.31}};
+        if (side < 0)
+            return {{-0.08, -0.04}, {-0.11, -0.19}};
+        return {{0.03, 0.16}, {0.02, 0.31}};
     case Pose::HoldDrill:
         if (side > 0)
             return {{0.1, 0.12}, {0.2, 0.2}};
@@ -62,10 +62,10 @@ bool hangs(Pose pose, int side)
     switch (pose) {
     case Pose::ArmsDown: return true;
     case Pose::Gesture:
-    case Pose::PointRight:
-    case Pose::WriteUp: return side < 0;
+    case Pose::PointRight: return side < 0;
     case Pose::PointLeft:
-    case Pose::ReachDownLeft: return side > 0;
+    case Pose::ReachDownLeft:
+    case Pose::WriteUp: return side > 0;
     default: return false;
     }
 }

@@ -33,7 +33,7 @@ enum class Pose {
     PointLeft,
     PointRight,
     ReachDownLeft, // one hand reaches down to the viewer's left, as to a screen on a desk
-    WriteUp,
+    WriteUp, // the hand on the viewer's left writes on a board above the head
     HoldDrill,
     OnDesk
 };

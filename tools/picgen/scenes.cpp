@@ -644,6 +644,34 @@ void chalkLine(QPainter &p, QPointF a, QPointF b, QRandomGenerator &rng)
     p.drawPath(l);
 }
 
+// One capital in a hand of chalk: a plain upright letter, a little tilted and
+// shifted as a hand would leave it, its strokes mottled by the board beneath.
+void chalkLetter(QPainter &p, QChar letter, const QRectF &box, QRandomGenerator &rng)
+{
+    if (letter.isSpace())
+        return;
+    const QFont font = pixelFont(QStringLiteral("URW Gothic"), 30, QFont::DemiBold);
+    QPainterPath glyph;
+    glyph.addText(0, 0, font, QString(letter));
+    const QRectF ink = glyph.boundingRect();
+    QTransform t;
+    t.translate(box.center().x() + rng.bounded(3.0) - 1.5, box.center().y() + rng.bounded(3.0) - 1.5);
+    t.rotate(rng.bounded(10.0) - 5);
+    const double scale = box.height() * 0.62 / ink.height();
+    t.scale(scale, scale);
+    t.translate(-ink.center().x(), -ink.center().y());
+    const QPainterPath shape = t.map(glyph);
+    p.fillPath(shape, QColor(0xF4, 0xF4, 0xEE, 225));
+    p.save();
+    p.setClipPath(shape);
+    const QRectF r = shape.boundingRect();
+    for (int i = 0; i < 40; ++i) {
+        const QPointF dot(r.left() + rng.bounded(r.width()), r.top() + rng.bounded(r.height()));
+        p.fillRect(QRectF(dot, QSizeF(0.9, 0.9)), QColor(0x2E, 0x52, 0x42, 120));
+    }
+    p.restore();
+}
+
 void blackboardScene(QPainter &p, double H)
 {
     wall(p, QRectF(0, 0, kWidth, 240), QColor(0xF0, 0xE6, 0xCC), QColor(0xDE, 0xD0, 0xB0));
@@ -656,36 +684,35 @@ void blackboardScene(QPainter &p, double H)
     p.fillRect(board, g);
     p.fillRect(QRectF(board.left(), board.bottom() + 8, board.width(), 6), QColor(0x6E, 0x48, 0x28));
     p.fillRect(QRectF(board.left() + 40, board.bottom() + 4, 14, 4), QColor(0xF4, 0xF4, 0xEE));
-    // chalk grid of boxes, with chalk marks in some of them
+    // A grid of boxes that the class fills with a sentence, one capital to a
+    // box. The girl writes the last letter of the second row; the third row
+    // waits empty.
     QRandomGenerator rng(99);
     p.setPen(QPen(QColor(0xF4, 0xF4, 0xEE, 210), 1.6, Qt::SolidLine, Qt::RoundCap));
     p.setBrush(Qt::NoBrush);
-    const double cell = 30, gx = 110, gy = 50;
-    const int cols = 10, rows = 4;
+    const double cell = 38, gx = 96, gy = 44;
+    const int cols = 9, rows = 3;
     for (int r = 0; r <= rows; ++r)
         chalkLine(p, QPointF(gx, gy + r * cell), QPointF(gx + cols * cell, gy + r * cell), rng);
     for (int c = 0; c <= cols; ++c)
         chalkLine(p, QPointF(gx + c * cell, gy), QPointF(gx + c * cell, gy + rows * cell), rng);
-    p.setPen(QPen(QColor(0xF4, 0xF4, 0xEE, 200), 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    for (int k = 0; k < 13; ++k) {
-        const int c = k % cols, r = k / cols * 2 + (k % 3 == 0);
-        const QPointF o(gx + c * cell + 8, gy + r * cell + 7);
-        QPainterPath m;
-        switch (k % 4) {
-        case 0: m.moveTo(o + QPointF(0, 16)); m.lineTo(o + QPointF(7, 0)); m.lineTo(o + QPointF(14, 16)); break;
-        case 1: m.addEllipse(QRectF(o, QSizeF(13, 16))); break;
-        case 2: m.moveTo(o); m.lineTo(o + QPointF(0, 16)); m.lineTo(o + QPointF(12, 16)); break;
-        default: m.moveTo(o + QPointF(12, 2)); m.cubicTo(o + QPointF(-4, -2), o + QPointF(-2, 18), o + QPointF(12, 14));
-        }
-        p.drawPath(m);
-    }
     p.setPen(Qt::NoPen);
+    const char *const lines[] = {"I LIKE MY", "SCHOOL"};
+    for (int r = 0; r < 2; ++r) {
+        const QString line = QString::fromLatin1(lines[r]);
+        for (int c = 0; c < line.size(); ++c)
+            chalkLetter(p, line.at(c), QRectF(gx + c * cell, gy + r * cell, cell, cell), rng);
+    }
     // the girl at the board, the teacher watching
     const Look girl{QColor(0xF0, 0xC8, 0xA4), QColor(0x6A, 0x3A, 0x1C), QColor(0xE7, 0x8A, 0xB4),
                     QColor(0x2C, 0x3E, 0x70), Look::Hair::Ponytail};
-    const Hands hg = drawStanding(p, QPointF(300, 318), 210, girl, Pose::WriteUp, Facing::Back);
+    const double girlHeight = 210;
+    // her writing hand comes to rest at the right of the box she fills
+    const double handX = gx + 5 * cell + 30;
+    const Hands hg = drawStanding(p, QPointF(handX + 0.2 * girlHeight, 318), girlHeight, girl,
+                                  Pose::WriteUp, Facing::Back);
     p.setBrush(QColor(0xFA, 0xFA, 0xF4));
-    p.drawRoundedRect(QRectF(hg.right.x() - 2, hg.right.y() - 10, 4, 9), 1, 1);
+    p.drawRoundedRect(QRectF(hg.left.x() - 2, hg.left.y() - 10, 4, 9), 1, 1);
     const Look teacher{QColor(0xE6, 0xBA, 0x94), QColor(0x3A, 0x2A, 0x22), QColor(0x6A, 0x4A, 0x8A),
                        QColor(0x3A, 0x3A, 0x46), Look::Hair::Bun, true};
     const Hands ht = drawStanding(p, QPointF(500, 326), 220, teacher, Pose::HoldPapers, Facing::Left);
