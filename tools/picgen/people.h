@@ -7,7 +7,8 @@
 #include <QPointF>
 #include <QRectF>
 
-struct Look {
+struct Look
+{
     QColor skin;
     QColor hair;
     QColor top;    // shirt, jacket or T-shirt
@@ -21,7 +22,8 @@ struct Look {
 };
 
 // Where a figure's hands ended up, so a scene can put things into them.
-struct Hands {
+struct Hands
+{
     QPointF left;
     QPointF right;
 };
@@ -33,7 +35,7 @@ enum class Pose {
     PointLeft,
     PointRight,
     ReachDownLeft, // one hand reaches down to the viewer's left, as to a screen on a desk
-    WriteUp, // the hand on the viewer's left writes on a board above the head
+    WriteUp,       // the hand on the viewer's left writes on a board above the head
     HoldDrill,
     OnDesk
 };
