@@ -19,6 +19,7 @@ private slots:
     void picture();
     void fixedColour_data();
     void fixedColour();
+    void readingTitlesShareLetterHeight();
 };
 
 void TestAssets::picture_data()
@@ -27,7 +28,12 @@ void TestAssets::picture_data()
     QTest::addColumn<QByteArray>("format");
     QTest::addColumn<QSize>("size");
 
-    struct Entry { const char *name; int w; int h; };
+    struct Entry
+    {
+        const char *name;
+        int w;
+        int h;
+    };
     const Entry pictures[] = {
         {"background.jpg", 1046, 785},
         {"title-background.jpg", 1046, 785},
@@ -136,40 +142,58 @@ void TestAssets::fixedColour_data()
             QTest::addRow("%s bottom x%d", bg, x) << bg << QPoint(x, 760) << orange << jpeg;
         }
     }
-    QTest::newRow("background row 150") << "background.jpg" << QPoint(500, 150) << lightYellow << jpeg;
+    QTest::newRow("background row 150")
+        << "background.jpg" << QPoint(500, 150) << lightYellow << jpeg;
     QTest::newRow("background row 620") << "background.jpg" << QPoint(500, 620) << orange << jpeg;
-    QTest::newRow("menu background top") << "menu-background.jpg" << QPoint(230, 10) << orange << jpeg;
-    QTest::newRow("menu background bottom") << "menu-background.jpg" << QPoint(230, 600) << lightYellow << jpeg;
+    QTest::newRow("menu background top")
+        << "menu-background.jpg" << QPoint(230, 10) << orange << jpeg;
+    QTest::newRow("menu background bottom")
+        << "menu-background.jpg" << QPoint(230, 600) << lightYellow << jpeg;
     QTest::newRow("cover centre") << "cover.jpg" << QPoint(419, 138) << orange << jpeg;
     QTest::newRow("cover corner") << "cover.jpg" << QPoint(837, 276) << orange << jpeg;
     // lettering lies on the ground of the picture beneath it
-    QTest::newRow("title line ground") << "title-usa-school.jpg" << QPoint(2, 2) << lightYellow << jpeg;
+    QTest::newRow("title line ground")
+        << "title-usa-school.jpg" << QPoint(2, 2) << lightYellow << jpeg;
     QTest::newRow("system ground") << "title-system.jpg" << QPoint(370, 2) << lightYellow << jpeg;
-    QTest::newRow("reading title ground") << "title-soravin.jpg" << QPoint(2, 2) << lightYellow << jpeg;
-    QTest::newRow("glossary ground") << "title-glossary.jpg" << QPoint(2, 60) << lightYellow << jpeg;
+    QTest::newRow("reading title ground")
+        << "title-soravin.jpg" << QPoint(2, 2) << lightYellow << jpeg;
+    QTest::newRow("glossary ground")
+        << "title-glossary.jpg" << QPoint(2, 60) << lightYellow << jpeg;
     QTest::newRow("menu banner ground") << "banner-menu.jpg" << QPoint(2, 2) << orange << jpeg;
     QTest::newRow("credit ground") << "credit.jpg" << QPoint(2, 44) << orange << jpeg;
 
     // word box and word table: frame and rules are exactly orange, cells white
-    struct Framed { const char *name; int w; int h; std::initializer_list<int> rules; };
+    struct Framed
+    {
+        const char *name;
+        int w;
+        int h;
+        std::initializer_list<int> rules;
+    };
     for (const Framed &f : {Framed{"word-box.bmp", 624, 71, {156, 157, 301, 302, 464, 465}},
                             Framed{"word-table.bmp", 654, 107, {188, 189, 430, 431}}}) {
         for (int x : {0, 1, f.w - 2, f.w - 1})
-            QTest::addRow("%s frame column %d", f.name, x) << f.name << QPoint(x, f.h / 2) << orange << 0;
+            QTest::addRow("%s frame column %d", f.name, x)
+                << f.name << QPoint(x, f.h / 2) << orange << 0;
         for (int y : {0, 1, f.h - 2, f.h - 1})
-            QTest::addRow("%s frame row %d", f.name, y) << f.name << QPoint(f.w / 3, y) << orange << 0;
+            QTest::addRow("%s frame row %d", f.name, y)
+                << f.name << QPoint(f.w / 3, y) << orange << 0;
         for (int x : f.rules) {
             for (int y : {2, f.h / 2, f.h - 3})
-                QTest::addRow("%s rule %d row %d", f.name, x, y) << f.name << QPoint(x, y) << orange << 0;
+                QTest::addRow("%s rule %d row %d", f.name, x, y)
+                    << f.name << QPoint(x, y) << orange << 0;
         }
-        QTest::addRow("%s cell bottom", f.name) << f.name << QPoint(f.w / 2 + 3, f.h - 4) << white << 0;
+        QTest::addRow("%s cell bottom", f.name)
+            << f.name << QPoint(f.w / 2 + 3, f.h - 4) << white << 0;
     }
 
     // layout sheet: twenty grey rules 24 pixels apart, white between them
     for (int i = 0; i < 20; ++i) {
         const int y = 70 + 24 * i;
-        QTest::addRow("layout rule %d", i + 1) << "layout-sheet.jpg" << QPoint(200, y) << midGrey << 28;
-        QTest::addRow("layout gap %d", i + 1) << "layout-sheet.jpg" << QPoint(200, y + 12) << white << 10;
+        QTest::addRow("layout rule %d", i + 1)
+            << "layout-sheet.jpg" << QPoint(200, y) << midGrey << 28;
+        QTest::addRow("layout gap %d", i + 1)
+            << "layout-sheet.jpg" << QPoint(200, y + 12) << white << 10;
     }
     QTest::newRow("layout top band") << "layout-sheet.jpg" << QPoint(200, 47) << white << 10;
 }
@@ -184,14 +208,70 @@ void TestAssets::fixedColour()
     const QImage img(":/assets/" + name);
     QVERIFY(!img.isNull());
     const QColor seen = img.pixelColor(pixel);
-    const int diff = std::max({std::abs(seen.red() - colour.red()), std::abs(seen.green() - colour.green()),
-                               std::abs(seen.blue() - colour.blue())});
-    QVERIFY2(diff <= tolerance,
-             qPrintable(QStringLiteral("%1 at (%2, %3) is %4, expected %5")
-                            .arg(name)
-                            .arg(pixel.x())
-                            .arg(pixel.y())
-                            .arg(seen.name(), colour.name())));
+    const int diff =
+        std::max({std::abs(seen.red() - colour.red()), std::abs(seen.green() - colour.green()),
+                  std::abs(seen.blue() - colour.blue())});
+    QVERIFY2(diff <= tolerance, qPrintable(QStringLiteral("%1 at (%2, %3) is %4, expected %5")
+                                               .arg(name)
+                                               .arg(pixel.x())
+                                               .arg(pixel.y())
+                                               .arg(seen.name(), colour.name())));
+}
+
+namespace {
+// Rows from the first to the last that hold lettering: pixels far redder than
+// they are green, which neither the yellow ground nor the grey-brown shadow is.
+std::pair<int, int> letteringRows(const QImage &img, int visibleWidth, int visibleRows)
+{
+    int first = -1, last = -1;
+    for (int y = 0; y < visibleRows; ++y) {
+        for (int x = 0; x < visibleWidth; ++x) {
+            const QColor c = img.pixelColor(x, y);
+            if (c.red() - c.green() > 60) {
+                if (first < 0)
+                    first = y;
+                last = y;
+                break;
+            }
+        }
+    }
+    return {first, last};
+}
+} // namespace
+
+// Switching texts in the Reading window swaps one title picture for another at
+// the same place; the lettering keeps its height and its rows while it does.
+void TestAssets::readingTitlesShareLetterHeight()
+{
+    struct Title
+    {
+        const char *name;
+        int visibleWidth;
+    };
+    const Title titles[] = {{"title-soravin.jpg", 217},
+                            {"title-kindergarten.jpg", 289},
+                            {"title-elementary-school.jpg", 397},
+                            {"title-high-school.jpg", 257},
+                            {"title-collage-and-university.jpg", 477}};
+    const int visibleRows = 57;
+    std::pair<int, int> reference{-1, -1};
+    for (const Title &t : titles) {
+        const QImage img(QStringLiteral(":/assets/") + t.name);
+        QVERIFY(!img.isNull());
+        const auto [first, last] = letteringRows(img, t.visibleWidth, visibleRows);
+        QVERIFY2(first > 0 && last < visibleRows - 1, t.name);
+        QVERIFY2(last - first >= 15, t.name);
+        if (reference.first < 0)
+            reference = {first, last};
+        QVERIFY2(
+            std::abs(first - reference.first) <= 1 && std::abs(last - reference.second) <= 1,
+            qPrintable(QStringLiteral("%1: lettering on rows %2 to %3, the first title on %4 to %5")
+                           .arg(t.name)
+                           .arg(first)
+                           .arg(last)
+                           .arg(reference.first)
+                           .arg(reference.second)));
+    }
 }
 
 QTEST_MAIN(TestAssets)

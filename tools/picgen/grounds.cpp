@@ -24,7 +24,8 @@ QImage verticalBlend(QSize size, const QColor &top, const QColor &bottom, int fr
     QImage img = canvas(size, top);
     QPainter p(&img);
     for (int y = 0; y < size.height(); ++y)
-        p.fillRect(0, y, size.width(), 1, mix(top, bottom, ease(double(y - from) / (until - from))));
+        p.fillRect(0, y, size.width(), 1,
+                   mix(top, bottom, ease(double(y - from) / (until - from))));
     return img;
 }
 
@@ -86,7 +87,8 @@ void drawWavingFlag(QPainter &p, const QRectF &cloth)
             layer.setPixel(x, y, qRgba(f(qRed(s)), f(qGreen(s)), f(qBlue(s)), 255));
         }
     }
-    const QImage small = layer.scaled(layerSize / ss, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const QImage small =
+        layer.scaled(layerSize / ss, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     p.drawImage(QPointF(cloth.left(), cloth.top() - 2 * amp), small);
 }
 
@@ -97,7 +99,11 @@ void drawFlagOnPole(QPainter &p)
     metal.setColorAt(0, QColor(0x6E, 0x70, 0x74));
     metal.setColorAt(0.35, QColor(0xE4, 0xE6, 0xEA));
     metal.setColorAt(1, QColor(0x55, 0x57, 0x5B));
-    softShadow(p, QPainterPath([&] { QPainterPath s; s.addRect(pole); return s; }()),
+    softShadow(p, QPainterPath([&] {
+                   QPainterPath s;
+                   s.addRect(pole);
+                   return s;
+               }()),
                QPointF(4, 2), 4, QColor(0x70, 0x30, 0x00, 110));
     p.fillRect(pole, metal);
     QRadialGradient ball(QPointF(46, 298), 9);

@@ -3,22 +3,25 @@
 #include "paint.h"
 #include "pictures.h"
 
+#include <QFontMetricsF>
 #include <QLinearGradient>
+#include <algorithm>
 
 namespace {
 const QString kHeavyItalicSerif = QStringLiteral("URW Bookman");
 const QString kScript = QStringLiteral("Z003");
 const QString kSans = QStringLiteral("Liberation Sans");
 
-struct LetterStyle {
-    QColor from;          // colour at the left end of the lettering
-    QColor to;            // colour at the right end
-    QColor rim;           // thin outline round each letter (transparent for none)
+struct LetterStyle
+{
+    QColor from; // colour at the left end of the lettering
+    QColor to;   // colour at the right end
+    QColor rim;  // thin outline round each letter (transparent for none)
     double rimWidth = 0;
-    QColor shadow;        // drop shadow colour
+    QColor shadow; // drop shadow colour
     QPointF shadowOffset;
     int shadowBlur = 3;
-    bool gloss = true;    // soft light on the upper half of the letters
+    bool gloss = true; // soft light on the upper half of the letters
 };
 
 // Paints already fitted lettering: shadow, rim, horizontal colour run, gloss.
@@ -111,7 +114,7 @@ QImage drawTitleLine(QSize size, const QString &text, const QColor &from, const 
     const QFont font = pixelFont(kHeavyItalicSerif, 96, QFont::DemiBold, true);
     const QRectF box(10, 6, size.width() - 24, visibleRows - 22);
     const QPainterPath path = fittedText(text, font, box, 10.0);
-    LetterStyle s{from, to, QColor(0xFF, 0xF8, 0xD8), 1.6, QColor(0x30, 0x10, 0x00, 150),
+    LetterStyle s{from,          to, QColor(0xFF, 0xF8, 0xD8), 1.6, QColor(0x30, 0x10, 0x00, 150),
                   QPointF(4, 5), 5};
     paintLettering(p, path, s);
     return img;
@@ -124,10 +127,10 @@ QImage drawCredit(QSize size)
     QPainter p(&img);
     prepare(p);
     const QFont font = pixelFont(kScript, 26, QFont::Normal, true);
-    const QPainterPath path =
-        fittedText(QStringLiteral("Soravin English Studio"), font, QRectF(6, 5, size.width() - 12, 26));
-    LetterStyle s{QColor(0xFF, 0xF6, 0xCC), QColor(0xFF, 0xE8, 0xA0), QColor(), 0,
-                  QColor(0x3A, 0x10, 0x00, 200), QPointF(1.6, 1.8), 2, false};
+    const QPainterPath path = fittedText(QStringLiteral("Soravin English Studio"), font,
+                                         QRectF(6, 5, size.width() - 12, 26));
+    LetterStyle s{QColor(0xFF, 0xF6, 0xCC),      QColor(0xFF, 0xE8, 0xA0), QColor(), 0,
+                  QColor(0x3A, 0x10, 0x00, 200), QPointF(1.6, 1.8),        2,        false};
     paintLettering(p, path, s);
     return img;
 }
@@ -139,9 +142,15 @@ QImage drawMenuBanner(QSize size)
     QPainter p(&img);
     prepare(p);
     const QFont font = pixelFont(kHeavyItalicSerif, 80, QFont::DemiBold, true);
-    const QPainterPath path = fittedText(QStringLiteral("MENU"), font, QRectF(12, 8, size.width() - 26, 44), 10.0);
-    LetterStyle s{QColor(0xC8, 0x1E, 0x06), QColor(0x4A, 0x16, 0x04), QColor(0xFF, 0xE0, 0x9A), 1.2,
-                  QColor(0xFF, 0xF0, 0xB0, 200), QPointF(3, 3), 3};
+    const QPainterPath path =
+        fittedText(QStringLiteral("MENU"), font, QRectF(12, 8, size.width() - 26, 44), 10.0);
+    LetterStyle s{QColor(0xC8, 0x1E, 0x06),
+                  QColor(0x4A, 0x16, 0x04),
+                  QColor(0xFF, 0xE0, 0x9A),
+                  1.2,
+                  QColor(0xFF, 0xF0, 0xB0, 200),
+                  QPointF(3, 3),
+                  3};
     paintLettering(p, path, s);
     return img;
 }
@@ -154,9 +163,68 @@ QImage drawSectionTitle(QSize size, const QString &text, QPoint placeOnBackgroun
     const QFont font = pixelFont(kSans, 64, QFont::Bold);
     const QRectF box(6, 8, size.width() - 16, visibleRows - 22);
     const QPainterPath path = fittedText(text, font, box, 10.0);
-    LetterStyle s{QColor(0xE0, 0x16, 0x0A), QColor(0x52, 0x1A, 0x06), QColor(), 0,
-                  QColor(0x20, 0x08, 0x00, 170), QPointF(3, 3), 3};
+    LetterStyle s{QColor(0xE0, 0x16, 0x0A),
+                  QColor(0x52, 0x1A, 0x06),
+                  QColor(),
+                  0,
+                  QColor(0x20, 0x08, 0x00, 170),
+                  QPointF(3, 3),
+                  3};
     paintLettering(p, path, s);
+    return img;
+}
+
+namespace {
+// Reading titles are lettered from their left edge, so that switching texts
+// leaves the lettering where it was; the right margin keeps the shadow in view.
+constexpr double kTitleLeft = 6, kTitleRightMargin = 10, kTitleTop = 8, kTitleBottomMargin = 22;
+
+QFont titleSetFont()
+{
+    return pixelFont(kSans, 64, QFont::Bold);
+}
+
+// The largest scale of the title font at which every title of the set fits
+// the part of its picture that its control shows.
+double sharedTitleScale(const std::vector<TitleInSet> &set, int visibleRows)
+{
+    const QFont font = titleSetFont();
+    const double capHeight = QFontMetricsF(font).capHeight();
+    double scale = (visibleRows - kTitleTop - kTitleBottomMargin) / capHeight;
+    for (const TitleInSet &member : set) {
+        QPainterPath path;
+        path.addText(0, 0, font, member.text);
+        const double room = member.visibleWidth - kTitleLeft - kTitleRightMargin;
+        scale = std::min(scale, room / path.boundingRect().width());
+    }
+    return scale;
+}
+} // namespace
+
+QImage drawTitleFromSet(QSize size, const QString &text, const std::vector<TitleInSet> &set,
+                        QPoint placeOnBackground, int visibleRows)
+{
+    QImage img = groundFor(plainBackground(), placeOnBackground, size);
+    QPainter p(&img);
+    prepare(p);
+    const QFont font = titleSetFont();
+    const double scale = sharedTitleScale(set, visibleRows);
+    const double capHeight = QFontMetricsF(font).capHeight() * scale;
+    QPainterPath path;
+    path.addText(0, 0, font, text);
+    QTransform t;
+    // The capitals sit centred in the rows the control shows, above the shadow.
+    const double middle = kTitleTop + (visibleRows - kTitleTop - kTitleBottomMargin) / 2.0;
+    t.translate(kTitleLeft - path.boundingRect().left() * scale, middle + capHeight / 2.0);
+    t.scale(scale, scale);
+    LetterStyle s{QColor(0xE0, 0x16, 0x0A),
+                  QColor(0x52, 0x1A, 0x06),
+                  QColor(),
+                  0,
+                  QColor(0x20, 0x08, 0x00, 170),
+                  QPointF(3, 3),
+                  3};
+    paintLettering(p, t.map(path), s);
     return img;
 }
 
@@ -181,7 +249,8 @@ QImage drawModuleFace(QSize size)
     const QPainterPath text = fittedText(QStringLiteral("Výukový modul"), font,
                                          QRectF(10, 4, size.width() - 21, size.height() - 9));
     softShadow(p, text, QPointF(1.5, 1.5), 2, QColor(0x40, 0x10, 0x00, 190));
-    p.strokePath(text, QPen(QColor(0x3A, 0x12, 0x00), 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.strokePath(text,
+                 QPen(QColor(0x3A, 0x12, 0x00), 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     paintFaceLabel(p, text);
     return img;
 }

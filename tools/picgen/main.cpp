@@ -15,7 +15,8 @@
 #include <vector>
 
 namespace {
-struct Picture {
+struct Picture
+{
     QString name;
     QSize size;
     std::function<QImage(QSize)> draw;
@@ -36,10 +37,28 @@ auto scene(Scene which)
     return [=](QSize s) { return drawScene(s, which); };
 }
 
+// The Reading window shows one of five title pictures at one place; each is
+// seen through its control, 57 rows tall and as wide as the narrower of the
+// control and the picture.
+const std::vector<TitleInSet> &readingTitles()
+{
+    static const std::vector<TitleInSet> titles{
+        {"SORAVIN", 217},     {"KINDERGARTEN", 289},           {"ELEMENTARY SCHOOL", 397},
+        {"HIGH SCHOOL", 257}, {"COLLAGE AND UNIVERSITY", 477},
+    };
+    return titles;
+}
+
+auto readingTitle(const char *text)
+{
+    return [=](QSize s) {
+        return drawTitleFromSet(s, QString::fromUtf8(text), readingTitles(), QPoint(16, 8), 57);
+    };
+}
+
 // Every picture of the module: file name, pixel size, drawing.
 const std::vector<Picture> &pictures()
 {
-    static const QPoint readingTitle(16, 8);
     static const std::vector<Picture> all{
         // window backgrounds
         {"background.jpg", {1046, 785}, drawBackground},
@@ -47,24 +66,25 @@ const std::vector<Picture> &pictures()
         {"menu-background.jpg", {1046, 633}, drawMenuBackground},
         {"speaking-background.jpg", {590, 613}, drawSpeakingBackground},
         // lettering
-        {"title-usa-school.jpg", {786, 103},
+        {"title-usa-school.jpg",
+         {786, 103},
          [](QSize s) {
              return drawTitleLine(s, "THE USA - SCHOOL", QColor(0xE8, 0x2A, 0x08),
                                   QColor(0x1A, 0x08, 0x04), QPoint(104, 0), 89);
          }},
-        {"title-system.jpg", {374, 103},
+        {"title-system.jpg",
+         {374, 103},
          [](QSize s) {
              return drawTitleLine(s, "SYSTEM", QColor(0xA8, 0x2C, 0x12), QColor(0x1A, 0x08, 0x04),
                                   QPoint(392, 88), 97);
          }},
         {"credit.jpg", {218, 47}, drawCredit},
         {"banner-menu.jpg", {203, 79}, drawMenuBanner},
-        {"title-soravin.jpg", {218, 64}, sectionTitle("SORAVIN", readingTitle)},
-        {"title-kindergarten.jpg", {289, 64}, sectionTitle("KINDERGARTEN", readingTitle)},
-        {"title-elementary-school.jpg", {397, 64}, sectionTitle("ELEMENTARY SCHOOL", readingTitle)},
-        {"title-high-school.jpg", {257, 64}, sectionTitle("HIGH SCHOOL", readingTitle)},
-        {"title-collage-and-university.jpg", {477, 64},
-         sectionTitle("COLLAGE AND UNIVERSITY", readingTitle)},
+        {"title-soravin.jpg", {218, 64}, readingTitle("SORAVIN")},
+        {"title-kindergarten.jpg", {289, 64}, readingTitle("KINDERGARTEN")},
+        {"title-elementary-school.jpg", {397, 64}, readingTitle("ELEMENTARY SCHOOL")},
+        {"title-high-school.jpg", {257, 64}, readingTitle("HIGH SCHOOL")},
+        {"title-collage-and-university.jpg", {477, 64}, readingTitle("COLLAGE AND UNIVERSITY")},
         {"title-glossary.jpg", {201, 64}, sectionTitle("GLOSSARY", QPoint(400, 24))},
         {"title-vocabulary.jpg", {248, 64}, sectionTitle("VOCABULARY", QPoint(376, 24))},
         // button faces
@@ -133,12 +153,18 @@ bool writePicture(const QImage &img, const QString &path)
 QImage contactSheet(const std::vector<std::pair<QString, QImage>> &drawn)
 {
     const int sheetWidth = 1700, gap = 14, labelHeight = 18;
-    struct Placed { QPoint at; QImage img; QString name; };
+    struct Placed
+    {
+        QPoint at;
+        QImage img;
+        QString name;
+    };
     std::vector<Placed> placed;
     int x = gap, y = gap, rowHeight = 0;
     for (const auto &[name, full] : drawn) {
-        QImage img = full.width() > 700 ? full.scaledToWidth(full.width() / 2, Qt::SmoothTransformation)
-                                        : full;
+        QImage img = full.width() > 700
+                         ? full.scaledToWidth(full.width() / 2, Qt::SmoothTransformation)
+                         : full;
         if (x + img.width() > sheetWidth - gap) {
             x = gap;
             y += rowHeight + labelHeight + gap;
@@ -148,7 +174,8 @@ QImage contactSheet(const std::vector<std::pair<QString, QImage>> &drawn)
         x += img.width() + gap;
         rowHeight = std::max(rowHeight, img.height());
     }
-    QImage sheet = canvas(QSize(sheetWidth, y + rowHeight + labelHeight + gap), QColor(0x9A, 0xA0, 0xA8));
+    QImage sheet =
+        canvas(QSize(sheetWidth, y + rowHeight + labelHeight + gap), QColor(0x9A, 0xA0, 0xA8));
     QPainter p(&sheet);
     p.setFont(pixelFont("Liberation Sans", 12));
     for (const Placed &pl : placed) {
@@ -195,7 +222,8 @@ int main(int argc, char *argv[])
     if (parser.isSet("sheet")) {
         const QString sheet = parser.value("sheet");
         if (!out.isEmpty() && QFileInfo(sheet).absolutePath() == QDir(out).absolutePath()) {
-            std::fprintf(stderr, "picgen: the contact sheet does not belong in the assets folder\n");
+            std::fprintf(stderr,
+                         "picgen: the contact sheet does not belong in the assets folder\n");
             return 2;
         }
         if (!contactSheet(drawn).save(sheet, "PNG")) {

@@ -34,8 +34,7 @@ void softShadow(QPainter &p, const QPainterPath &shape, QPointF offset, int radi
                 const QColor &colour);
 
 // Fonts are used at pixel sizes and always rendered without subpixel colour.
-QFont pixelFont(const QString &family, double px, int weight = QFont::Normal,
-                bool italic = false);
+QFont pixelFont(const QString &family, double px, int weight = QFont::Normal, bool italic = false);
 
 // Outline of a text, scaled uniformly so it fits the box, centred in it.
 // The baseline is placed so the capitals sit centred vertically.

@@ -13,7 +13,8 @@ const QColor kShoe(0x2A, 0x22, 0x20);
 
 // Hand positions relative to the shoulder, in units of standing height,
 // for the viewer's left (side -1) and right (side +1) arms.
-struct ArmShape {
+struct ArmShape
+{
     QPointF elbow;
     QPointF hand;
 };
@@ -36,10 +37,14 @@ ArmShape armFor(Pose pose, int side)
         if (side > 0)
             return {{0.13, 0.05}, {0.27, 0.0}};
         return {{-0.03, 0.16}, {-0.03, 0.32}};
+    case Pose::ReachDownLeft:
+        if (side < 0)
+            return {{-0.1, 0.1}, {-0.22, 0.16}};
+        return {{0.03, 0.16}, {0.02, 0.31}};
     case Pose::WriteUp:
-        if (side > 0)
-            return {{0.08, -0.04}, {0.11, -0.19}};
-        return {{-0.03, 0.16}, {-0.02, 0.31}};
+        if (side < 0)
+            return {{-0.08, -0.04}, {-0.11, -0.19}};
+        return {{0.03, 0.16}, {0.02, 0.31}};
     case Pose::HoldDrill:
         if (side > 0)
             return {{0.1, 0.12}, {0.2, 0.2}};
@@ -50,6 +55,30 @@ ArmShape armFor(Pose pose, int side)
         break;
     }
     return {{s * 0.025, 0.16}, {s * 0.035, 0.32}};
+}
+
+// An arm that hangs at the side stays plumb however far the body leans.
+bool hangs(Pose pose, int side)
+{
+    switch (pose) {
+    case Pose::ArmsDown:
+        return true;
+    case Pose::Gesture:
+    case Pose::PointRight:
+        return side < 0;
+    case Pose::PointLeft:
+    case Pose::ReachDownLeft:
+    case Pose::WriteUp:
+        return side > 0;
+    default:
+        return false;
+    }
+}
+
+ArmShape plumb(const ArmShape &a, double lean)
+{
+    const QTransform back = QTransform().rotate(-lean);
+    return {back.map(a.elbow), back.map(a.hand)};
 }
 
 QPointF at(QPointF origin, QPointF rel, double h)
@@ -168,7 +197,8 @@ void drawHead(QPainter &p, QPointF c, double r, const Look &look, Facing facing)
     // long hair falls behind the head
     if (look.hairStyle == Look::Hair::Long) {
         QPainterPath back;
-        back.addRoundedRect(QRectF(c.x() - 1.12 * r, c.y() - 0.7 * r, 2.24 * r, 2.3 * r), r * 0.9, r * 0.7);
+        back.addRoundedRect(QRectF(c.x() - 1.12 * r, c.y() - 0.7 * r, 2.24 * r, 2.3 * r), r * 0.9,
+                            r * 0.7);
         if (facing != Facing::Back) {
             // the neck shows between the two falls of hair
             QPainterPath neck;
@@ -221,7 +251,8 @@ void drawHead(QPainter &p, QPointF c, double r, const Look &look, Facing facing)
         top.moveTo(c + QPointF(-0.98 * r, 0.15 * r));
         top.cubicTo(c + QPointF(-1.05 * r, -1.25 * r), c + QPointF(1.05 * r, -1.25 * r),
                     c + QPointF(0.98 * r, 0.15 * r));
-        top.cubicTo(c + QPointF(0.8 * r, -0.35 * r), c + QPointF(0.2 * r + turn * 0.3 * r, -0.55 * r),
+        top.cubicTo(c + QPointF(0.8 * r, -0.35 * r),
+                    c + QPointF(0.2 * r + turn * 0.3 * r, -0.55 * r),
                     c + QPointF(turn * 0.2 * r, -0.42 * r));
         top.cubicTo(c + QPointF(-0.3 * r, -0.5 * r), c + QPointF(-0.8 * r, -0.35 * r),
                     c + QPointF(-0.98 * r, 0.15 * r));
@@ -248,12 +279,15 @@ void drawHead(QPainter &p, QPointF c, double r, const Look &look, Facing facing)
     p.drawEllipse(c + QPointF(-ex + shift, 0.05 * r), 0.1 * r, 0.12 * r);
     p.drawEllipse(c + QPointF(ex + shift, 0.05 * r), 0.1 * r, 0.12 * r);
     p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(mix(look.skin, QColor(0x8A, 0x30, 0x28), 0.45), 0.06 * r, Qt::SolidLine, Qt::RoundCap));
-    p.drawArc(QRectF(c.x() - 0.17 * r + shift, c.y() + 0.3 * r, 0.34 * r, 0.2 * r), 200 * 16, 140 * 16);
+    p.setPen(QPen(mix(look.skin, QColor(0x8A, 0x30, 0x28), 0.45), 0.06 * r, Qt::SolidLine,
+                  Qt::RoundCap));
+    p.drawArc(QRectF(c.x() - 0.17 * r + shift, c.y() + 0.3 * r, 0.34 * r, 0.2 * r), 200 * 16,
+              140 * 16);
     p.restore();
 }
 
-Hands drawStanding(QPainter &p, QPointF feet, double h, const Look &look, Pose pose, Facing facing)
+Hands drawStanding(QPainter &p, QPointF feet, double h, const Look &look, Pose pose, Facing facing,
+                   double lean)
 {
     p.save();
     p.setPen(Qt::NoPen);
@@ -268,11 +302,17 @@ Hands drawStanding(QPainter &p, QPointF feet, double h, const Look &look, Pose p
     for (int side : {-1, 1}) {
         const double lx = cx + side * 0.042 * h;
         QPainterPath leg;
-        leg.addRoundedRect(QRectF(lx - lw / 2, hipY - 0.02 * h, lw, feet.y() - hipY), lw * 0.3, lw * 0.3);
-        p.fillPath(leg, look.skirt ? look.skin.darker(105) : (side < 0 ? look.bottom : look.bottom.darker(115)));
+        leg.addRoundedRect(QRectF(lx - lw / 2, hipY - 0.02 * h, lw, feet.y() - hipY), lw * 0.3,
+                           lw * 0.3);
+        p.fillPath(leg, look.skirt ? look.skin.darker(105)
+                                   : (side < 0 ? look.bottom : look.bottom.darker(115)));
         p.setBrush(kShoe);
-        p.drawEllipse(QPointF(lx + (facing == Facing::Left ? -0.02 : facing == Facing::Right ? 0.02 : 0) * h,
-                              feet.y() - 0.008 * h), 0.045 * h, 0.018 * h);
+        p.drawEllipse(QPointF(lx + (facing == Facing::Left    ? -0.02
+                                    : facing == Facing::Right ? 0.02
+                                                              : 0) *
+                                       h,
+                              feet.y() - 0.008 * h),
+                      0.045 * h, 0.018 * h);
     }
     if (look.skirt) {
         QPainterPath skirt;
@@ -285,7 +325,24 @@ Hands drawStanding(QPainter &p, QPointF feet, double h, const Look &look, Pose p
     } else {
         p.fillRect(QRectF(cx - 0.09 * h, hipY - 0.03 * h, 0.18 * h, 0.06 * h), look.bottom);
     }
-    const ArmShape la = armFor(pose, -1), ra = armFor(pose, 1);
+    // everything above the hips bends with the lean
+    QTransform bend;
+    if (lean != 0) {
+        bend.translate(cx, hipY);
+        bend.rotate(lean);
+        bend.translate(-cx, -hipY);
+        p.setTransform(bend, true);
+    }
+    const auto bent = [&](const Hands &local) {
+        return Hands{bend.map(local.left), bend.map(local.right)};
+    };
+    ArmShape la = armFor(pose, -1), ra = armFor(pose, 1);
+    if (lean != 0) {
+        if (hangs(pose, -1))
+            la = plumb(la, lean);
+        if (hangs(pose, 1))
+            ra = plumb(ra, lean);
+    }
     const QPointF ls(cx - 0.09 * h, shoulderY + 0.03 * h), rs(cx + 0.09 * h, shoulderY + 0.03 * h);
     Hands hands;
     // arms that go behind or cross the body are drawn after it
@@ -297,7 +354,7 @@ Hands drawStanding(QPainter &p, QPointF feet, double h, const Look &look, Pose p
         hands.right = drawArm(p, rs, ra, h, look);
         drawHead(p, headC, r, look, facing);
         p.restore();
-        return hands;
+        return bent(hands);
     }
     if (!armsInFront) {
         hands.left = drawArm(p, ls, la, h, look);
@@ -313,7 +370,7 @@ Hands drawStanding(QPainter &p, QPointF feet, double h, const Look &look, Pose p
     }
     drawHead(p, headC, r, look, facing);
     p.restore();
-    return hands;
+    return bent(hands);
 }
 
 Hands drawSeated(QPainter &p, QPointF seat, double h, const Look &look, Pose pose, Facing facing)
@@ -332,7 +389,8 @@ Hands drawSeated(QPainter &p, QPointF seat, double h, const Look &look, Pose pos
         for (int side : {-1, 1}) {
             const double lx = cx + side * 0.04 * h;
             const QPointF knee(lx + dir * 0.2 * h, hipY + (dir == 0 ? 0.06 * h : 0.01 * h));
-            p.setPen(QPen(side < 0 ? look.bottom : look.bottom.darker(115), lw, Qt::SolidLine, Qt::RoundCap));
+            p.setPen(QPen(side < 0 ? look.bottom : look.bottom.darker(115), lw, Qt::SolidLine,
+                          Qt::RoundCap));
             p.drawLine(QPointF(lx, hipY), knee);
             p.drawLine(knee, knee + QPointF(0, 0.22 * h));
             p.setPen(Qt::NoPen);
@@ -365,11 +423,10 @@ Look learner(int index)
     static const std::array<QColor, 5> hairs{QColor(0x3A, 0x26, 0x18), QColor(0x1C, 0x16, 0x14),
                                              QColor(0x9C, 0x62, 0x2A), QColor(0xD8, 0xB0, 0x5A),
                                              QColor(0x6A, 0x3A, 0x1C)};
-    static const std::array<QColor, 9> tops{QColor(0x2E, 0x86, 0xC1), QColor(0xC0, 0x39, 0x2B),
-                                            QColor(0x27, 0xAE, 0x60), QColor(0x8E, 0x44, 0xAD),
-                                            QColor(0xF1, 0xC4, 0x0F), QColor(0x34, 0x49, 0x5E),
-                                            QColor(0xEC, 0xF0, 0xF1), QColor(0x16, 0xA0, 0x85),
-                                            QColor(0xD3, 0x54, 0x00)};
+    static const std::array<QColor, 9> tops{
+        QColor(0x2E, 0x86, 0xC1), QColor(0xC0, 0x39, 0x2B), QColor(0x27, 0xAE, 0x60),
+        QColor(0x8E, 0x44, 0xAD), QColor(0xF1, 0xC4, 0x0F), QColor(0x34, 0x49, 0x5E),
+        QColor(0xEC, 0xF0, 0xF1), QColor(0x16, 0xA0, 0x85), QColor(0xD3, 0x54, 0x00)};
     static const std::array<QColor, 4> bottoms{QColor(0x2C, 0x3E, 0x60), QColor(0x3B, 0x3B, 0x40),
                                                QColor(0x5D, 0x4B, 0x3A), QColor(0x1F, 0x4F, 0x8A)};
     Look l;
@@ -377,8 +434,9 @@ Look learner(int index)
     l.hair = hairs[(index * 7 + 2) % hairs.size()];
     l.top = tops[(index * 4 + 3) % tops.size()];
     l.bottom = bottoms[(index * 5) % bottoms.size()];
-    static const std::array<Look::Hair, 5> styles{Look::Hair::Short, Look::Hair::Long, Look::Hair::Short,
-                                                  Look::Hair::Ponytail, Look::Hair::Long};
+    static const std::array<Look::Hair, 5> styles{Look::Hair::Short, Look::Hair::Long,
+                                                  Look::Hair::Short, Look::Hair::Ponytail,
+                                                  Look::Hair::Long};
     l.hairStyle = styles[(index * 2 + 1) % styles.size()];
     return l;
 }
@@ -406,10 +464,12 @@ void drawMonitor(QPainter &p, const QRectF &screen, int variant)
     const QColor bezel(0x22, 0x25, 0x2B);
     // stand
     p.setBrush(QColor(0x3A, 0x3E, 0x46));
-    p.drawRect(QRectF(screen.center().x() - screen.width() * 0.06, screen.bottom(), screen.width() * 0.12,
-                      screen.height() * 0.3));
-    p.drawRoundedRect(QRectF(screen.center().x() - screen.width() * 0.22, screen.bottom() + screen.height() * 0.27,
-                             screen.width() * 0.44, screen.height() * 0.08), 2, 2);
+    p.drawRect(QRectF(screen.center().x() - screen.width() * 0.06, screen.bottom(),
+                      screen.width() * 0.12, screen.height() * 0.3));
+    p.drawRoundedRect(QRectF(screen.center().x() - screen.width() * 0.22,
+                             screen.bottom() + screen.height() * 0.27, screen.width() * 0.44,
+                             screen.height() * 0.08),
+                      2, 2);
     p.setBrush(bezel);
     p.drawRoundedRect(screen.adjusted(-b, -b, b, b * 1.4), b * 0.6, b * 0.6);
     // desktop picture
@@ -430,26 +490,31 @@ void drawMonitor(QPainter &p, const QRectF &screen, int variant)
         const QRectF win(screen.left() + w * 0.14, screen.top() + h * 0.14, w * 0.66, h * 0.66);
         p.fillRect(win, QColor(0xF7, 0xF8, 0xFA));
         p.fillRect(QRectF(win.left(), win.top(), win.width(), h * 0.1), c0.darker(130));
-        const QColor bars[] = {QColor(0xE7, 0x4C, 0x3C), QColor(0xF3, 0x9C, 0x12), QColor(0x27, 0xAE, 0x60),
-                               QColor(0x29, 0x80, 0xB9)};
+        const QColor bars[] = {QColor(0xE7, 0x4C, 0x3C), QColor(0xF3, 0x9C, 0x12),
+                               QColor(0x27, 0xAE, 0x60), QColor(0x29, 0x80, 0xB9)};
         for (int i = 0; i < 4; ++i) {
             const double bh = win.height() * (0.25 + 0.15 * ((i * 5 + variant) % 4));
-            p.fillRect(QRectF(win.left() + win.width() * (0.1 + i * 0.21), win.bottom() - bh - win.height() * 0.06,
-                              win.width() * 0.14, bh), bars[i]);
+            p.fillRect(QRectF(win.left() + win.width() * (0.1 + i * 0.21),
+                              win.bottom() - bh - win.height() * 0.06, win.width() * 0.14, bh),
+                       bars[i]);
         }
     } else {
         // a landscape photograph filling the screen
-        p.fillRect(QRectF(screen.left(), screen.top() + h * 0.6, w, h * 0.4), QColor(0x3F, 0x9B, 0x3C));
+        p.fillRect(QRectF(screen.left(), screen.top() + h * 0.6, w, h * 0.4),
+                   QColor(0x3F, 0x9B, 0x3C));
         QPainterPath hill;
         hill.moveTo(screen.left(), screen.top() + h * 0.65);
-        hill.quadTo(screen.left() + w * 0.35, screen.top() + h * 0.25, screen.left() + w * 0.7, screen.top() + h * 0.62);
+        hill.quadTo(screen.left() + w * 0.35, screen.top() + h * 0.25, screen.left() + w * 0.7,
+                    screen.top() + h * 0.62);
         hill.lineTo(screen.left(), screen.top() + h * 0.7);
         p.fillPath(hill, QColor(0x2E, 0x7D, 0x32));
         p.setBrush(QColor(0xFF, 0xE0, 0x60));
-        p.drawEllipse(QPointF(screen.left() + w * 0.78, screen.top() + h * 0.25), w * 0.07, w * 0.07);
+        p.drawEllipse(QPointF(screen.left() + w * 0.78, screen.top() + h * 0.25), w * 0.07,
+                      w * 0.07);
     }
     // task bar and glare
-    p.fillRect(QRectF(screen.left(), screen.bottom() - h * 0.08, w, h * 0.08), QColor(0, 0, 0, 110));
+    p.fillRect(QRectF(screen.left(), screen.bottom() - h * 0.08, w, h * 0.08),
+               QColor(0, 0, 0, 110));
     QLinearGradient glare(screen.topLeft(), screen.bottomRight());
     glare.setColorAt(0, QColor(255, 255, 255, 70));
     glare.setColorAt(0.45, QColor(255, 255, 255, 0));

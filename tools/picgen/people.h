@@ -7,7 +7,8 @@
 #include <QPointF>
 #include <QRectF>
 
-struct Look {
+struct Look
+{
     QColor skin;
     QColor hair;
     QColor top;    // shirt, jacket or T-shirt
@@ -21,17 +22,30 @@ struct Look {
 };
 
 // Where a figure's hands ended up, so a scene can put things into them.
-struct Hands {
+struct Hands
+{
     QPointF left;
     QPointF right;
 };
 
-enum class Pose { ArmsDown, Gesture, HoldPapers, PointLeft, PointRight, WriteUp, HoldDrill, OnDesk };
+enum class Pose {
+    ArmsDown,
+    Gesture,
+    HoldPapers,
+    PointLeft,
+    PointRight,
+    ReachDownLeft, // one hand reaches down to the viewer's left, as to a screen on a desk
+    WriteUp,       // the hand on the viewer's left writes on a board above the head
+    HoldDrill,
+    OnDesk
+};
 enum class Facing { Front, Left, Right, Back };
 
 // Standing person; feet at the given point, h is the full standing height.
+// A lean bends the body at the hips by that many degrees: negative tips the
+// head to the viewer's left, positive to the right.
 Hands drawStanding(QPainter &p, QPointF feet, double h, const Look &look, Pose pose,
-                  Facing facing = Facing::Front);
+                   Facing facing = Facing::Front, double lean = 0);
 // Seated person; seat is the middle of the seat, h the standing height.
 Hands drawSeated(QPainter &p, QPointF seat, double h, const Look &look, Pose pose, Facing facing);
 // Just the head, for crowds and for figures that are mostly hidden.

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QSize>
 #include <QString>
+#include <vector>
 
 // Grounds: the window backgrounds.
 QImage drawBackground(QSize size);
@@ -19,8 +20,16 @@ QImage drawTitleLine(QSize size, const QString &text, const QColor &from, const 
                      QPoint placeOnTitle, int visibleRows);
 QImage drawCredit(QSize size);
 QImage drawMenuBanner(QSize size);
-QImage drawSectionTitle(QSize size, const QString &text, QPoint placeOnBackground,
-                        int visibleRows);
+QImage drawSectionTitle(QSize size, const QString &text, QPoint placeOnBackground, int visibleRows);
+// Title pictures that take turns at one place share one letter size: the
+// largest that fits every title of the set into the width its control shows.
+struct TitleInSet
+{
+    QString text;
+    int visibleWidth;
+};
+QImage drawTitleFromSet(QSize size, const QString &text, const std::vector<TitleInSet> &set,
+                        QPoint placeOnBackground, int visibleRows);
 
 // Button faces.
 QImage drawFace(QSize size, const QString &label);

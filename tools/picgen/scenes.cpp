@@ -79,18 +79,22 @@ void projectedImage(QPainter &p, const QRectF &r, bool chart)
     halo.setColorAt(1, QColor(255, 255, 255, 0));
     p.fillRect(r.adjusted(-30, -20, 30, 20), halo);
     p.fillRect(r, QColor(0xFB, 0xFB, 0xF8));
-    const QRectF in = r.adjusted(r.width() * 0.05, r.height() * 0.07, -r.width() * 0.05, -r.height() * 0.07);
+    const QRectF in =
+        r.adjusted(r.width() * 0.05, r.height() * 0.07, -r.width() * 0.05, -r.height() * 0.07);
     if (chart) {
-        p.fillRect(QRectF(in.left(), in.top(), in.width(), in.height() * 0.14), QColor(0x1F, 0x5F, 0xA8));
-        const QColor bars[] = {QColor(0x2E, 0x86, 0xC1), QColor(0xE6, 0x7E, 0x22), QColor(0x27, 0xAE, 0x60),
-                               QColor(0xC0, 0x39, 0x2B), QColor(0x8E, 0x44, 0xAD)};
+        p.fillRect(QRectF(in.left(), in.top(), in.width(), in.height() * 0.14),
+                   QColor(0x1F, 0x5F, 0xA8));
+        const QColor bars[] = {QColor(0x2E, 0x86, 0xC1), QColor(0xE6, 0x7E, 0x22),
+                               QColor(0x27, 0xAE, 0x60), QColor(0xC0, 0x39, 0x2B),
+                               QColor(0x8E, 0x44, 0xAD)};
         const double heights[] = {0.35, 0.55, 0.45, 0.7, 0.6};
         const QRectF plot(in.left() + in.width() * 0.04, in.top() + in.height() * 0.24,
                           in.width() * 0.55, in.height() * 0.72);
         for (int i = 0; i < 5; ++i) {
             const double bh = plot.height() * heights[i];
             p.fillRect(QRectF(plot.left() + plot.width() * (0.04 + i * 0.19), plot.bottom() - bh,
-                              plot.width() * 0.13, bh), bars[i]);
+                              plot.width() * 0.13, bh),
+                       bars[i]);
         }
         p.fillRect(QRectF(plot.left(), plot.bottom(), plot.width(), 1.2), QColor(0x55, 0x55, 0x55));
         // a pie beside the bars
@@ -98,7 +102,8 @@ void projectedImage(QPainter &p, const QRectF &r, bool chart)
         const double rr = in.height() * 0.27;
         int start = 90 * 16;
         const int spans[] = {150, 110, 100};
-        const QColor pie[] = {QColor(0x2E, 0x86, 0xC1), QColor(0xF1, 0xC4, 0x0F), QColor(0xC0, 0x39, 0x2B)};
+        const QColor pie[] = {QColor(0x2E, 0x86, 0xC1), QColor(0xF1, 0xC4, 0x0F),
+                              QColor(0xC0, 0x39, 0x2B)};
         for (int i = 0; i < 3; ++i) {
             p.setBrush(pie[i]);
             p.drawPie(QRectF(c.x() - rr, c.y() - rr, 2 * rr, 2 * rr), start, spans[i] * 16);
@@ -121,12 +126,13 @@ void projectedImage(QPainter &p, const QRectF &r, bool chart)
     p.fillPath(mountains, QColor(0x5D, 0x7F, 0x9E));
     p.fillRect(QRectF(in.left(), in.top() + in.height() * 0.62, in.width(), in.height() * 0.38),
                QColor(0x3E, 0x8E, 0x41));
-    p.fillRect(QRectF(in.left() + in.width() * 0.3, in.top() + in.height() * 0.72, in.width() * 0.45,
-                      in.height() * 0.14), QColor(0x6F, 0xB8, 0xE8));
+    p.fillRect(QRectF(in.left() + in.width() * 0.3, in.top() + in.height() * 0.72,
+                      in.width() * 0.45, in.height() * 0.14),
+               QColor(0x6F, 0xB8, 0xE8));
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(0xFF, 0xF1, 0x8A));
-    p.drawEllipse(QPointF(in.left() + in.width() * 0.84, in.top() + in.height() * 0.2), in.height() * 0.09,
-                  in.height() * 0.09);
+    p.drawEllipse(QPointF(in.left() + in.width() * 0.84, in.top() + in.height() * 0.2),
+                  in.height() * 0.09, in.height() * 0.09);
 }
 
 void screenOnWall(QPainter &p, const QRectF &r, bool chart)
@@ -147,7 +153,8 @@ void chairBack(QPainter &p, QPointF topCentre, double w, double h, const QColor 
 }
 
 // A desk seen from the front: top surface and front panel.
-void desk(QPainter &p, const QRectF &top, double frontHeight, const QColor &surface, const QColor &front)
+void desk(QPainter &p, const QRectF &top, double frontHeight, const QColor &surface,
+          const QColor &front)
 {
     QPainterPath t;
     t.moveTo(top.left() + top.height() * 0.8, top.top());
@@ -191,7 +198,8 @@ void paper(QPainter &p, QPointF c, double w, double angle)
     p.fillRect(QRectF(-w / 2, -w * 0.35, w, w * 0.7), QColor(0xFF, 0xFF, 0xFF));
     p.setPen(QPen(QColor(0x9A, 0xB4, 0xD0), 0.6));
     for (int i = 1; i < 5; ++i)
-        p.drawLine(QPointF(-w * 0.4, -w * 0.35 + i * w * 0.13), QPointF(w * 0.4, -w * 0.35 + i * w * 0.13));
+        p.drawLine(QPointF(-w * 0.4, -w * 0.35 + i * w * 0.13),
+                   QPointF(w * 0.4, -w * 0.35 + i * w * 0.13));
     p.restore();
 }
 
@@ -211,7 +219,8 @@ void computerRow(QPainter &p, double y, double s, const std::vector<double> &xs,
         drawSeated(p, seat, h, learner(firstLearner + int(i)), Pose::OnDesk, Facing::Back);
         if (beforeChair)
             beforeChair(int(i), s);
-        chairBack(p, QPointF(seat.x(), seat.y() - 0.17 * h), 0.3 * h, 0.2 * h, QColor(0x24, 0x3A, 0x5E));
+        chairBack(p, QPointF(seat.x(), seat.y() - 0.17 * h), 0.3 * h, 0.2 * h,
+                  QColor(0x24, 0x3A, 0x5E));
     }
 }
 
@@ -245,21 +254,25 @@ void computerClassroom(QPainter &p, double H)
     const Look man{QColor(0xE8, 0xBE, 0x98), QColor(0x4A, 0x30, 0x1E), QColor(0x4C, 0x7E, 0xC4),
                    QColor(0x2C, 0x3E, 0x60)};
     Look woman{QColor(0xF0, 0xCC, 0xAE), QColor(0x7A, 0x3E, 0x1C), QColor(0xA8, 0x2A, 0x46),
-               QColor(0x2A, 0x2A, 0x34), Look::Hair::Long, true};
-    // near row: the man on the right is the one being helped
-    desk(p, QRectF(-20, 292, 640, 12), 40, QColor(0xD8, 0xC0, 0x96), QColor(0x9A, 0xA2, 0xAC));
-    const std::vector<double> nearXs{70, 260, 470};
+               QColor(0x2A, 0x2A, 0x34), Look::Hair::Long,         true};
+    // Near row: the man at its right end is the one being helped. The row ends
+    // at an aisle, where the woman stands bent over him; the Writing window
+    // shows only the left 561 of 598 columns, so she stays left of x 550.
+    const double nearDeskEnd = 480;
+    desk(p, QRectF(-20, 292, nearDeskEnd + 20, 12), 40, QColor(0xD8, 0xC0, 0x96),
+         QColor(0x9A, 0xA2, 0xAC));
+    const std::vector<double> nearXs{60, 250, 420};
     for (size_t i = 0; i < nearXs.size(); ++i)
         drawMonitor(p, QRectF(nearXs[i] - 48, 292 - 84, 96, 60), int(i) + 2);
     for (size_t i = 0; i < nearXs.size(); ++i) {
         const double h = 230;
         const QPointF seat(nearXs[i] - 40, 292 + 48);
         drawSeated(p, seat, h, i == 2 ? man : learner(10 + int(i)), Pose::OnDesk, Facing::Back);
-        chairBack(p, QPointF(seat.x(), seat.y() - 0.17 * h), 0.3 * h, 0.22 * h, QColor(0x24, 0x3A, 0x5E));
+        chairBack(p, QPointF(seat.x(), seat.y() - 0.17 * h), 0.3 * h, 0.22 * h,
+                  QColor(0x24, 0x3A, 0x5E));
     }
-    drawStanding(p, QPointF(560, 420), 250, woman, Pose::PointLeft, Facing::Left);
+    drawStanding(p, QPointF(512, 328), 215, woman, Pose::ReachDownLeft, Facing::Left, -18);
 }
-
 
 // Desk-chair of the seminar: seat, back and the small writing tablet.
 void deskChair(QPainter &p, QPointF seat, double h, Facing facing, bool backPart)
@@ -283,7 +296,8 @@ void deskChair(QPainter &p, QPointF seat, double h, Facing facing, bool backPart
     const double dir = facing == Facing::Left ? -1 : facing == Facing::Right ? 1 : 0;
     const QPointF t = seat + QPointF(dir * 0.16 * h + 0.06 * h, -0.08 * h);
     QPainterPath tab;
-    tab.addRoundedRect(QRectF(t.x() - 0.11 * h, t.y() - 0.02 * h, 0.22 * h, 0.05 * h), 0.02 * h, 0.02 * h);
+    tab.addRoundedRect(QRectF(t.x() - 0.11 * h, t.y() - 0.02 * h, 0.22 * h, 0.05 * h), 0.02 * h,
+                       0.02 * h);
     p.fillPath(tab, tablet);
     paper(p, t + QPointF(-0.02 * h, -0.005 * h), 0.1 * h, -8);
 }
@@ -296,10 +310,18 @@ void seminarRing(QPainter &p, double H)
     floorArea(p, 130, H, QColor(0xB5, 0x7E, 0x4E), QColor(0xD6, 0xAE, 0x7E), 300, 14);
     const QPointF centre(300, 218);
     const double rx = 235, ry = 68;
-    struct Seat { double angle; int who; };
+    struct Seat
+    {
+        double angle;
+        int who;
+    };
     const std::vector<Seat> ring{{195, 0}, {218, 1}, {243, 2}, {268, 3}, {293, 4}, {318, 5},
-                                 {342, 6}, {8, 7}, {35, 8}, {145, 9}, {170, 10}};
-    struct Item { double y; std::function<void()> draw; };
+                                 {342, 6}, {8, 7},   {35, 8},  {145, 9}, {170, 10}};
+    struct Item
+    {
+        double y;
+        std::function<void()> draw;
+    };
     std::vector<Item> items;
     for (const Seat &s : ring) {
         const double a = s.angle * M_PI / 180.0;
@@ -320,12 +342,18 @@ void seminarRing(QPainter &p, double H)
                              deskChair(p, pos, h, f, false);
                          }});
     }
-    const Look suit{QColor(0xE6, 0xBA, 0x94), QColor(0x3A, 0x2A, 0x20), QColor(0x26, 0x2B, 0x36),
-                    QColor(0x22, 0x26, 0x30), Look::Hair::Short, false, QColor(), QColor(0x8E, 0x1B, 0x2A),
+    const Look suit{QColor(0xE6, 0xBA, 0x94),
+                    QColor(0x3A, 0x2A, 0x20),
+                    QColor(0x26, 0x2B, 0x36),
+                    QColor(0x22, 0x26, 0x30),
+                    Look::Hair::Short,
+                    false,
+                    QColor(),
+                    QColor(0x8E, 0x1B, 0x2A),
                     QColor(0xF4, 0xF6, 0xF8)};
     items.push_back({centre.y() + 12, [&p, centre, suit] {
-                         drawStanding(p, QPointF(centre.x() + 10, centre.y() + 40), 200, suit, Pose::Gesture,
-                                      Facing::Front);
+                         drawStanding(p, QPointF(centre.x() + 10, centre.y() + 40), 200, suit,
+                                      Pose::Gesture, Facing::Front);
                      }});
     std::sort(items.begin(), items.end(), [](const Item &a, const Item &b) { return a.y < b.y; });
     for (const Item &it : items)
@@ -345,8 +373,8 @@ void displayBox(QPainter &p, const QRectF &r, int variant)
     inside.setColorAt(1, QColor(0xF0, 0xD2, 0x8E));
     p.fillRect(r, inside);
     p.fillRect(QRectF(r.left(), r.center().y() + 2, r.width(), 2), QColor(0xC8, 0xA8, 0x70));
-    const QColor things[] = {QColor(0x2E, 0x86, 0xC1), QColor(0xB0, 0x3A, 0x2E), QColor(0x4E, 0x8A, 0x3A),
-                             QColor(0x8E, 0x5A, 0x2A)};
+    const QColor things[] = {QColor(0x2E, 0x86, 0xC1), QColor(0xB0, 0x3A, 0x2E),
+                             QColor(0x4E, 0x8A, 0x3A), QColor(0x8E, 0x5A, 0x2A)};
     for (int shelf = 0; shelf < 2; ++shelf) {
         const double base = shelf ? r.bottom() - 2 : r.center().y() + 2;
         for (int k = 0; k < 3; ++k) {
@@ -370,8 +398,10 @@ void apronDemonstration(QPainter &p, double H)
     floorArea(p, 190, H, QColor(0x6E, 0x5A, 0x4C), QColor(0x9A, 0x84, 0x70), 300, 12);
     // demonstrator behind his bench, holding up a glass flask
     const Look demo{QColor(0xE8, 0xBE, 0x98), QColor(0x5A, 0x3A, 0x22), QColor(0xF8, 0xF8, 0xF6),
-                    QColor(0x2E, 0x30, 0x38), Look::Hair::Short, false, QColor(0x2B, 0x2E, 0x35)};
-    const Hands hands = drawStanding(p, QPointF(300, 296), 215, demo, Pose::HoldPapers, Facing::Front);
+                    QColor(0x2E, 0x30, 0x38), Look::Hair::Short,        false,
+                    QColor(0x2B, 0x2E, 0x35)};
+    const Hands hands =
+        drawStanding(p, QPointF(300, 296), 215, demo, Pose::HoldPapers, Facing::Front);
     const QPointF flask = (hands.left + hands.right) / 2 + QPointF(0, -6);
     QPainterPath f;
     f.moveTo(flask + QPointF(-4, -26));
@@ -396,14 +426,15 @@ void apronDemonstration(QPainter &p, double H)
     p.setBrush(QColor(0xE6, 0x7E, 0x22));
     p.drawRect(QRectF(390, 234, 12, 8));
     // students gathered round, the nearest seen from behind
-    const std::vector<std::pair<QPointF, double>> side{{{70, 320}, 190}, {{130, 300}, 175},
-                                                       {{470, 300}, 175}, {{532, 322}, 192}};
+    const std::vector<std::pair<QPointF, double>> side{
+        {{70, 320}, 190}, {{130, 300}, 175}, {{470, 300}, 175}, {{532, 322}, 192}};
     for (size_t i = 0; i < side.size(); ++i)
         drawStanding(p, side[i].first, side[i].second, learner(int(i) + 2), Pose::ArmsDown,
                      side[i].first.x() < 300 ? Facing::Right : Facing::Left);
     const std::vector<double> backRow{50, 175, 425, 550};
     for (size_t i = 0; i < backRow.size(); ++i)
-        drawStanding(p, QPointF(backRow[i], H + 110), 250, learner(int(i) + 6), Pose::ArmsDown, Facing::Back);
+        drawStanding(p, QPointF(backRow[i], H + 110), 250, learner(int(i) + 6), Pose::ArmsDown,
+                     Facing::Back);
 }
 
 // A cordless drill held at a point, bit pointing down.
@@ -457,8 +488,8 @@ void woodwork(QPainter &p, double H)
     p.fillRect(canvasR, paintSky);
     QPainterPath hills;
     hills.moveTo(canvasR.left(), canvasR.bottom() - 40);
-    hills.cubicTo(canvasR.left() + 100, canvasR.bottom() - 90, canvasR.left() + 200, canvasR.bottom() - 20,
-                  canvasR.right(), canvasR.bottom() - 70);
+    hills.cubicTo(canvasR.left() + 100, canvasR.bottom() - 90, canvasR.left() + 200,
+                  canvasR.bottom() - 20, canvasR.right(), canvasR.bottom() - 70);
     hills.lineTo(canvasR.right(), canvasR.bottom());
     hills.lineTo(canvasR.left(), canvasR.bottom());
     p.fillPath(hills, QColor(0x6A, 0x9E, 0x4A));
@@ -494,10 +525,26 @@ void woodwork(QPainter &p, double H)
     plank(p, b, c, 11);
     plank(p, d, c, 13);
     // one young man kneels at the frame with the drill, the other holds a plank
-    const Look one{QColor(0xE2, 0xB0, 0x88), QColor(0x2A, 0x1C, 0x14), QColor(0xC0, 0x39, 0x2B),
-                   QColor(0x2C, 0x3E, 0x60), Look::Hair::Short, false, QColor(), QColor(), QColor(), true};
-    const Look two{QColor(0xF3, 0xCF, 0xB0), QColor(0xC8, 0x9A, 0x4A), QColor(0x2E, 0x6D, 0xA4),
-                   QColor(0x4A, 0x4A, 0x50), Look::Hair::Short, false, QColor(), QColor(), QColor(), true};
+    const Look one{QColor(0xE2, 0xB0, 0x88),
+                   QColor(0x2A, 0x1C, 0x14),
+                   QColor(0xC0, 0x39, 0x2B),
+                   QColor(0x2C, 0x3E, 0x60),
+                   Look::Hair::Short,
+                   false,
+                   QColor(),
+                   QColor(),
+                   QColor(),
+                   true};
+    const Look two{QColor(0xF3, 0xCF, 0xB0),
+                   QColor(0xC8, 0x9A, 0x4A),
+                   QColor(0x2E, 0x6D, 0xA4),
+                   QColor(0x4A, 0x4A, 0x50),
+                   Look::Hair::Short,
+                   false,
+                   QColor(),
+                   QColor(),
+                   QColor(),
+                   true};
     // he sits on the front plank and drills down into it
     const Hands h1 = drawSeated(p, QPointF(200, 300), 200, one, Pose::HoldDrill, Facing::Right);
     drill(p, h1.right + QPointF(0, -2));
@@ -509,8 +556,9 @@ void bookshelf(QPainter &p, const QRectF &r, unsigned seed)
 {
     p.fillRect(r, QColor(0x5A, 0x3A, 0x22));
     QRandomGenerator rng(seed);
-    const QColor spines[] = {QColor(0x8E, 0x24, 0x24), QColor(0x1F, 0x4E, 0x79), QColor(0x2E, 0x6B, 0x3A),
-                             QColor(0xC9, 0x8A, 0x2E), QColor(0x5A, 0x2E, 0x6A), QColor(0xD8, 0xCF, 0xB8),
+    const QColor spines[] = {QColor(0x8E, 0x24, 0x24), QColor(0x1F, 0x4E, 0x79),
+                             QColor(0x2E, 0x6B, 0x3A), QColor(0xC9, 0x8A, 0x2E),
+                             QColor(0x5A, 0x2E, 0x6A), QColor(0xD8, 0xCF, 0xB8),
                              QColor(0x24, 0x24, 0x2A), QColor(0xA8, 0x4A, 0x20)};
     const int shelves = 4;
     const double sh = r.height() / shelves;
@@ -557,27 +605,45 @@ void libraryLaptop(QPainter &p, double H)
     desk(p, QRectF(20, 216, 560, 8), 30, QColor(0xA0, 0x6A, 0x3C), QColor(0x7A, 0x4E, 0x2A));
     for (size_t i = 0; i < far.size(); ++i)
         openBook(p, QPointF(far[i], 218), 26, QColor(0x7A, 0x2A, 0x2A));
-    drawStanding(p, QPointF(300, 222), 120, learner(9), Pose::PointLeft, Facing::Left);
-    // the student with the laptop at the near table
-    const Look student{QColor(0xE2, 0xB0, 0x88), QColor(0x2A, 0x1C, 0x14), QColor(0xD8, 0x3A, 0x3A),
-                       QColor(0x2C, 0x3E, 0x60), Look::Hair::Short, false, QColor(), QColor(), QColor(), true};
-    drawSeated(p, QPointF(300, 296), 220, student, Pose::OnDesk, Facing::Front);
+    drawStanding(p, QPointF(332, 222), 120, learner(9), Pose::PointLeft, Facing::Left);
+    // The student with the laptop at the near table sits tall behind it, the
+    // laptop a little to his left, so his chest and T-shirt show above and
+    // beside the lid.
+    const Look student{QColor(0xE2, 0xB0, 0x88),
+                       QColor(0x2A, 0x1C, 0x14),
+                       QColor(0xD8, 0x3A, 0x3A),
+                       QColor(0x2C, 0x3E, 0x60),
+                       Look::Hair::Short,
+                       false,
+                       QColor(),
+                       QColor(),
+                       QColor(),
+                       true};
+    const double sx = 282, sh = 260, seatY = 286;
+    drawSeated(p, QPointF(sx, seatY), sh, student, Pose::OnDesk, Facing::Front);
+    // a white print on the chest of the T-shirt
+    const QPointF chest(sx - 0.01 * sh, seatY - 0.3 * sh + 0.08 * sh);
+    p.setBrush(QColor(0xF6, 0xF2, 0xEA));
+    p.drawEllipse(chest, 0.035 * sh, 0.03 * sh);
+    p.setBrush(QColor(0xD8, 0x3A, 0x3A));
+    p.drawEllipse(chest, 0.017 * sh, 0.014 * sh);
     drawSeated(p, QPointF(90, 300), 210, learner(2), Pose::OnDesk, Facing::Front);
     drawSeated(p, QPointF(520, 300), 210, learner(7), Pose::OnDesk, Facing::Front);
     desk(p, QRectF(-20, 268, 640, 18), 60, QColor(0xB4, 0x7A, 0x46), QColor(0x86, 0x56, 0x2E));
+    const double lx = sx + 34; // middle of the laptop
     QPainterPath lid;
-    lid.moveTo(262, 278);
-    lid.lineTo(338, 278);
-    lid.lineTo(334, 226);
-    lid.lineTo(266, 226);
+    lid.moveTo(lx - 28, 278);
+    lid.lineTo(lx + 28, 278);
+    lid.lineTo(lx + 25, 240);
+    lid.lineTo(lx - 25, 240);
     lid.closeSubpath();
-    QLinearGradient lg(266, 0, 338, 0);
+    QLinearGradient lg(lx - 28, 0, lx + 28, 0);
     lg.setColorAt(0, QColor(0xD8, 0xDC, 0xE0));
     lg.setColorAt(1, QColor(0x9A, 0xA0, 0xA8));
     p.fillPath(lid, lg);
     p.setBrush(QColor(0xF4, 0xF6, 0xF8));
-    p.drawEllipse(QPointF(300, 250), 5, 5);
-    p.fillRect(QRectF(256, 278, 88, 4), QColor(0x70, 0x76, 0x7E));
+    p.drawEllipse(QPointF(lx, 257), 4, 4);
+    p.fillRect(QRectF(lx - 33, 278, 66, 4), QColor(0x70, 0x76, 0x7E));
     openBook(p, QPointF(90, 278), 46, QColor(0x1F, 0x4E, 0x79));
     paper(p, QPointF(520, 278), 40, 6);
     tableLamp(p, QPointF(185, 278));
@@ -590,11 +656,13 @@ void audienceRows(QPainter &p, double H, int firstLearner)
     for (int row = 0; row < 2; ++row) {
         const double y = row ? H + 6 : H - 54;
         const double h = row ? 300 : 230;
-        desk(p, QRectF(-20, y - 0.36 * h, 640, 8), 16, QColor(0xC8, 0xA0, 0x6A), QColor(0x8A, 0x66, 0x3E));
+        desk(p, QRectF(-20, y - 0.36 * h, 640, 8), 16, QColor(0xC8, 0xA0, 0x6A),
+             QColor(0x8A, 0x66, 0x3E));
         const int count = row ? 4 : 5;
         for (int i = 0; i < count; ++i) {
             const double x = (i + 0.5) * kWidth / count + (row ? 0 : 20);
-            drawSeated(p, QPointF(x, y), h, learner(firstLearner + row * 5 + i), Pose::OnDesk, Facing::Back);
+            drawSeated(p, QPointF(x, y), h, learner(firstLearner + row * 5 + i), Pose::OnDesk,
+                       Facing::Back);
             chairBack(p, QPointF(x, y - 0.17 * h), 0.3 * h, 0.2 * h, QColor(0x6A, 0x2A, 0x2A));
         }
     }
@@ -612,8 +680,9 @@ void lectureRoom(QPainter &p, double H)
     p.fillRect(QRectF(110, 150, 60, 70), QColor(0x8A, 0x5E, 0x3A));
     p.fillRect(QRectF(104, 146, 72, 8), QColor(0x6E, 0x48, 0x2A));
     const Look speaker{QColor(0xF3, 0xCF, 0xB0), QColor(0xB8, 0x7A, 0x3A), QColor(0x2E, 0x8C, 0x8A),
-                       QColor(0x2A, 0x2E, 0x3A), Look::Hair::Long, true};
-    const Hands hands = drawStanding(p, QPointF(400, 238), 190, speaker, Pose::HoldPapers, Facing::Front);
+                       QColor(0x2A, 0x2E, 0x3A), Look::Hair::Long,         true};
+    const Hands hands =
+        drawStanding(p, QPointF(400, 238), 190, speaker, Pose::HoldPapers, Facing::Front);
     paper(p, (hands.left + hands.right) / 2 + QPointF(0, -8), 30, -6);
     paper(p, (hands.left + hands.right) / 2 + QPointF(3, -6), 30, 4);
     audienceRows(p, H, 1);
@@ -625,8 +694,38 @@ void chalkLine(QPainter &p, QPointF a, QPointF b, QRandomGenerator &rng)
     l.moveTo(a);
     const int steps = 6;
     for (int i = 1; i <= steps; ++i)
-        l.lineTo(a + (b - a) * (double(i) / steps) + QPointF(rng.bounded(1.0) - 0.5, rng.bounded(1.0) - 0.5));
+        l.lineTo(a + (b - a) * (double(i) / steps) +
+                 QPointF(rng.bounded(1.0) - 0.5, rng.bounded(1.0) - 0.5));
     p.drawPath(l);
+}
+
+// One capital in a hand of chalk: a plain upright letter, a little tilted and
+// shifted as a hand would leave it, its strokes mottled by the board beneath.
+void chalkLetter(QPainter &p, QChar letter, const QRectF &box, QRandomGenerator &rng)
+{
+    if (letter.isSpace())
+        return;
+    const QFont font = pixelFont(QStringLiteral("URW Gothic"), 30, QFont::DemiBold);
+    QPainterPath glyph;
+    glyph.addText(0, 0, font, QString(letter));
+    const QRectF ink = glyph.boundingRect();
+    QTransform t;
+    t.translate(box.center().x() + rng.bounded(3.0) - 1.5,
+                box.center().y() + rng.bounded(3.0) - 1.5);
+    t.rotate(rng.bounded(10.0) - 5);
+    const double scale = box.height() * 0.62 / ink.height();
+    t.scale(scale, scale);
+    t.translate(-ink.center().x(), -ink.center().y());
+    const QPainterPath shape = t.map(glyph);
+    p.fillPath(shape, QColor(0xF4, 0xF4, 0xEE, 225));
+    p.save();
+    p.setClipPath(shape);
+    const QRectF r = shape.boundingRect();
+    for (int i = 0; i < 40; ++i) {
+        const QPointF dot(r.left() + rng.bounded(r.width()), r.top() + rng.bounded(r.height()));
+        p.fillRect(QRectF(dot, QSizeF(0.9, 0.9)), QColor(0x2E, 0x52, 0x42, 120));
+    }
+    p.restore();
 }
 
 void blackboardScene(QPainter &p, double H)
@@ -639,41 +738,42 @@ void blackboardScene(QPainter &p, double H)
     g.setColorAt(0, QColor(0x2E, 0x52, 0x42));
     g.setColorAt(1, QColor(0x1E, 0x3C, 0x30));
     p.fillRect(board, g);
-    p.fillRect(QRectF(board.left(), board.bottom() + 8, board.width(), 6), QColor(0x6E, 0x48, 0x28));
+    p.fillRect(QRectF(board.left(), board.bottom() + 8, board.width(), 6),
+               QColor(0x6E, 0x48, 0x28));
     p.fillRect(QRectF(board.left() + 40, board.bottom() + 4, 14, 4), QColor(0xF4, 0xF4, 0xEE));
-    // chalk grid of boxes, with chalk marks in some of them
+    // A grid of boxes that the class fills with a sentence, one capital to a
+    // box. The girl writes the last letter of the second row; the third row
+    // waits empty.
     QRandomGenerator rng(99);
     p.setPen(QPen(QColor(0xF4, 0xF4, 0xEE, 210), 1.6, Qt::SolidLine, Qt::RoundCap));
     p.setBrush(Qt::NoBrush);
-    const double cell = 30, gx = 110, gy = 50;
-    const int cols = 10, rows = 4;
+    const double cell = 38, gx = 96, gy = 44;
+    const int cols = 9, rows = 3;
     for (int r = 0; r <= rows; ++r)
         chalkLine(p, QPointF(gx, gy + r * cell), QPointF(gx + cols * cell, gy + r * cell), rng);
     for (int c = 0; c <= cols; ++c)
         chalkLine(p, QPointF(gx + c * cell, gy), QPointF(gx + c * cell, gy + rows * cell), rng);
-    p.setPen(QPen(QColor(0xF4, 0xF4, 0xEE, 200), 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    for (int k = 0; k < 13; ++k) {
-        const int c = k % cols, r = k / cols * 2 + (k % 3 == 0);
-        const QPointF o(gx + c * cell + 8, gy + r * cell + 7);
-        QPainterPath m;
-        switch (k % 4) {
-        case 0: m.moveTo(o + QPointF(0, 16)); m.lineTo(o + QPointF(7, 0)); m.lineTo(o + QPointF(14, 16)); break;
-        case 1: m.addEllipse(QRectF(o, QSizeF(13, 16))); break;
-        case 2: m.moveTo(o); m.lineTo(o + QPointF(0, 16)); m.lineTo(o + QPointF(12, 16)); break;
-        default: m.moveTo(o + QPointF(12, 2)); m.cubicTo(o + QPointF(-4, -2), o + QPointF(-2, 18), o + QPointF(12, 14));
-        }
-        p.drawPath(m);
-    }
     p.setPen(Qt::NoPen);
+    const char *const lines[] = {"I LIKE MY", "SCHOOL"};
+    for (int r = 0; r < 2; ++r) {
+        const QString line = QString::fromLatin1(lines[r]);
+        for (int c = 0; c < line.size(); ++c)
+            chalkLetter(p, line.at(c), QRectF(gx + c * cell, gy + r * cell, cell, cell), rng);
+    }
     // the girl at the board, the teacher watching
     const Look girl{QColor(0xF0, 0xC8, 0xA4), QColor(0x6A, 0x3A, 0x1C), QColor(0xE7, 0x8A, 0xB4),
                     QColor(0x2C, 0x3E, 0x70), Look::Hair::Ponytail};
-    const Hands hg = drawStanding(p, QPointF(300, 318), 210, girl, Pose::WriteUp, Facing::Back);
+    const double girlHeight = 210;
+    // her writing hand comes to rest at the right of the box she fills
+    const double handX = gx + 5 * cell + 30;
+    const Hands hg = drawStanding(p, QPointF(handX + 0.2 * girlHeight, 318), girlHeight, girl,
+                                  Pose::WriteUp, Facing::Back);
     p.setBrush(QColor(0xFA, 0xFA, 0xF4));
-    p.drawRoundedRect(QRectF(hg.right.x() - 2, hg.right.y() - 10, 4, 9), 1, 1);
+    p.drawRoundedRect(QRectF(hg.left.x() - 2, hg.left.y() - 10, 4, 9), 1, 1);
     const Look teacher{QColor(0xE6, 0xBA, 0x94), QColor(0x3A, 0x2A, 0x22), QColor(0x6A, 0x4A, 0x8A),
-                       QColor(0x3A, 0x3A, 0x46), Look::Hair::Bun, true};
-    const Hands ht = drawStanding(p, QPointF(500, 326), 220, teacher, Pose::HoldPapers, Facing::Left);
+                       QColor(0x3A, 0x3A, 0x46), Look::Hair::Bun,          true};
+    const Hands ht =
+        drawStanding(p, QPointF(500, 326), 220, teacher, Pose::HoldPapers, Facing::Left);
     openBook(p, (ht.left + ht.right) / 2 + QPointF(0, -6), 36, QColor(0x2E, 0x5E, 0x9A));
 }
 
@@ -684,22 +784,30 @@ void classroomRows(QPainter &p, double H)
     windowPane(p, QRectF(460, 20, 110, 90));
     p.fillRect(QRectF(200, 24, 200, 86), QColor(0xB5, 0x8A, 0x5A));
     p.fillRect(QRectF(206, 30, 188, 74), QColor(0xD9, 0xB3, 0x82));
-    const QColor pins[] = {QColor(0xFF, 0xFF, 0xFF), QColor(0xFD, 0xF0, 0x9A), QColor(0xB8, 0xE0, 0xF8)};
+    const QColor pins[] = {QColor(0xFF, 0xFF, 0xFF), QColor(0xFD, 0xF0, 0x9A),
+                           QColor(0xB8, 0xE0, 0xF8)};
     for (int i = 0; i < 5; ++i)
         p.fillRect(QRectF(214 + i * 36, 38 + (i % 2) * 26, 28, 30), pins[i % 3]);
     floorArea(p, 150, H, QColor(0x9A, 0x9E, 0x86), QColor(0xBC, 0xBE, 0xA8), 300, 12);
-    struct Row { double y; double h; std::vector<double> xs; };
+    struct Row
+    {
+        double y;
+        double h;
+        std::vector<double> xs;
+    };
     const std::vector<Row> rows{{188, 100, {100, 200, 300, 400, 500}},
                                 {236, 150, {70, 230, 370, 530}},
                                 {318, 230, {110, 460}}};
     int who = 0;
     for (const Row &r : rows) {
         for (double x : r.xs)
-            drawSeated(p, QPointF(x, r.y - 0.02 * r.h), r.h, learner(who++), Pose::OnDesk, Facing::Front);
+            drawSeated(p, QPointF(x, r.y - 0.02 * r.h), r.h, learner(who++), Pose::OnDesk,
+                       Facing::Front);
         for (double x : r.xs) {
             desk(p, QRectF(x - 0.42 * r.h, r.y - 0.1 * r.h, 0.84 * r.h, 0.1 * r.h), 0.32 * r.h,
                  QColor(0xB4, 0xB8, 0xBE), QColor(0x8A, 0x90, 0x98));
-            openBook(p, QPointF(x - 0.1 * r.h, r.y - 0.05 * r.h), 0.28 * r.h, QColor(0x1F, 0x4E, 0x79));
+            openBook(p, QPointF(x - 0.1 * r.h, r.y - 0.05 * r.h), 0.28 * r.h,
+                     QColor(0x1F, 0x4E, 0x79));
             paper(p, QPointF(x + 0.22 * r.h, r.y - 0.05 * r.h), 0.16 * r.h, 10);
         }
     }
@@ -724,12 +832,19 @@ void slideTalk(QPainter &p, double H)
     p.fillPath(screen, QColor(0x3A, 0x40, 0x48));
     p.fillPath(QTransform().translate(489, 177).scale(0.85, 0.8).translate(-489, -177).map(screen),
                QColor(0x6E, 0xB4, 0xE8));
-    const Look colleague{QColor(0xC6, 0x8C, 0x62), QColor(0x1C, 0x16, 0x14), QColor(0x34, 0x49, 0x5E),
-                         QColor(0x2A, 0x2A, 0x30)};
+    const Look colleague{QColor(0xC6, 0x8C, 0x62), QColor(0x1C, 0x16, 0x14),
+                         QColor(0x34, 0x49, 0x5E), QColor(0x2A, 0x2A, 0x30)};
     drawStanding(p, QPointF(530, 246), 130, colleague, Pose::ArmsDown, Facing::Left);
     // speaker in a light jacket beside the slide
-    const Look speaker{QColor(0xE8, 0xBE, 0x98), QColor(0x8A, 0x6A, 0x4A), QColor(0xDC, 0xCB, 0xA4),
-                       QColor(0x4A, 0x4E, 0x5A), Look::Hair::Short, false, QColor(), QColor(), QColor(0x7F, 0xA8, 0xD8)};
+    const Look speaker{QColor(0xE8, 0xBE, 0x98),
+                       QColor(0x8A, 0x6A, 0x4A),
+                       QColor(0xDC, 0xCB, 0xA4),
+                       QColor(0x4A, 0x4E, 0x5A),
+                       Look::Hair::Short,
+                       false,
+                       QColor(),
+                       QColor(),
+                       QColor(0x7F, 0xA8, 0xD8)};
     drawStanding(p, QPointF(380, 320), 240, speaker, Pose::PointLeft, Facing::Left);
 }
 
@@ -738,15 +853,24 @@ using SceneFn = void (*)(QPainter &, double);
 SceneFn sceneFunction(Scene s)
 {
     switch (s) {
-    case Scene::ComputerClassroom: return computerClassroom;
-    case Scene::SeminarRing: return seminarRing;
-    case Scene::ApronDemonstration: return apronDemonstration;
-    case Scene::Woodwork: return woodwork;
-    case Scene::LibraryLaptop: return libraryLaptop;
-    case Scene::LectureRoom: return lectureRoom;
-    case Scene::Blackboard: return blackboardScene;
-    case Scene::ClassroomRows: return classroomRows;
-    case Scene::SlideTalk: return slideTalk;
+    case Scene::ComputerClassroom:
+        return computerClassroom;
+    case Scene::SeminarRing:
+        return seminarRing;
+    case Scene::ApronDemonstration:
+        return apronDemonstration;
+    case Scene::Woodwork:
+        return woodwork;
+    case Scene::LibraryLaptop:
+        return libraryLaptop;
+    case Scene::LectureRoom:
+        return lectureRoom;
+    case Scene::Blackboard:
+        return blackboardScene;
+    case Scene::ClassroomRows:
+        return classroomRows;
+    case Scene::SlideTalk:
+        return slideTalk;
     }
     return computerClassroom;
 }

@@ -10,7 +10,8 @@
 namespace {
 const QString kSans = QStringLiteral("Liberation Sans");
 
-struct Cell {
+struct Cell
+{
     int left;  // first pixel column inside the cell
     int right; // last pixel column inside the cell
     QStringList lines;
@@ -73,7 +74,9 @@ QImage drawWordTable(QSize size)
     const std::vector<Cell> cells{
         {2, 187, {"junior high school", "sixth form", "sixth grade", "GCSE"}},
         {190, 429, {"Harrow", "senior high school", "most soravin for free", "entrance exams"}},
-        {432, size.width() - 3, {"prefects", "A-level exams", "very broad soravin", "private schools"}},
+        {432,
+         size.width() - 3,
+         {"prefects", "A-level exams", "very broad soravin", "private schools"}},
     };
     return framedCells(size, {188, 430}, cells, sheetFont(17, QFont::Bold), 24.5, 22);
 }
@@ -83,15 +86,19 @@ QImage drawLayoutSheet(QSize size)
     QImage img = canvas(size, Colours::white);
     QPainter p(&img);
     const QColor black(0x10, 0x10, 0x10), grey(0x80, 0x80, 0x80), ink(0x9A, 0x0A, 0x12);
-    auto hline = [&](int x0, int x1, int y, const QColor &c) { p.fillRect(x0, y, x1 - x0 + 1, 1, c); };
-    auto vline = [&](int x, int y0, int y1, const QColor &c) { p.fillRect(x, y0, 1, y1 - y0 + 1, c); };
+    auto hline = [&](int x0, int x1, int y, const QColor &c) {
+        p.fillRect(x0, y, x1 - x0 + 1, 1, c);
+    };
+    auto vline = [&](int x, int y0, int y1, const QColor &c) {
+        p.fillRect(x, y0, 1, y1 - y0 + 1, c);
+    };
     auto box = [&](int x0, int y0, int x1, int y1) {
         hline(x0, x1, y0, black);
         hline(x0, x1, y1, black);
         vline(x0, y0, y1, black);
         vline(x1, y0, y1, black);
     };
-    box(5, 4, 427, 18);  // heading line
+    box(5, 4, 427, 18);   // heading line
     box(5, 24, 428, 556); // answer box
     for (int i = 0; i < 20; ++i)
         hline(6, 427, 70 + 24 * i, grey);
@@ -101,8 +108,13 @@ QImage drawLayoutSheet(QSize size)
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setRenderHint(QPainter::TextAntialiasing, true);
     const QFont script = pixelFont(QStringLiteral("Z003"), 17, QFont::Normal, true);
-    struct Mark { int rule; QString text; };
-    for (const Mark &m : {Mark{12, "cca 120 slov"}, Mark{15, "cca 150 slov"}, Mark{18, "cca180 slov"}}) {
+    struct Mark
+    {
+        int rule;
+        QString text;
+    };
+    for (const Mark &m :
+         {Mark{12, "cca 120 slov"}, Mark{15, "cca 150 slov"}, Mark{18, "cca180 slov"}}) {
         const int y = 70 + 24 * (m.rule - 1);
         hline(429, 458, y, ink);
         p.setPen(QPen(withAlpha(ink, 120), 0.8));
