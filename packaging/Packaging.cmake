@@ -88,10 +88,11 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # The libraries the program links come from dpkg-shlibdeps. What Qt and GStreamer load at
-# run time is listed by hand: the X11 platform plugin, the fonts of the look, and the
-# GStreamer elements that play the MP3 recording (playbin in -base; mpegaudioparse and
-# mpg123audiodec in -good). Qt's GStreamer backend comes with libqt6multimedia6.
+# run time is listed by hand: the X11 platform plugin, the fonts of the look, Qt's media
+# backends (plugins inside libqt6multimedia6 on Debian 12) and the GStreamer elements that
+# play the MP3 recording (decodebin in -base; mpegaudioparse, mpg123audiodec and pulsesink
+# in -good).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "qt6-qpa-plugins, fonts-liberation2, gstreamer1.0-plugins-base, gstreamer1.0-plugins-good")
+    "qt6-qpa-plugins, fonts-liberation2, libqt6multimedia6, gstreamer1.0-plugins-base, gstreamer1.0-plugins-good")
 include(CPack)
