@@ -1,0 +1,117 @@
+#!/usr/bin/env bash
+# Makes the Debian package from the build folder with cpack and unpacks it into a temporary
+# folder (it is never installed on the machine). Checks its fields and files, validates its
+# menu entry and AppStream file, runs lintian on it, then starts the unpacked program as its
+# menu entry does, in the entry's working folder, under a real X server: the title window
+# comes up and no error box.
+#   tests/package_start.sh BUILD_DIR SOURCE_DIR
+set -euo pipefail
+build="$(cd "$1" && pwd)"
+root="$(cd "$2" && pwd)"
+
+if [ -z "${PACKAGE_INSIDE_X:-}" ]; then
+    PACKAGE_INSIDE_X=1 exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
+fi
+
+work="$(mktemp -d)"
+pid=
+cleanup() {
+    if [ -n "$pid" ]; then
+        kill "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    fi
+    rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+    echo "FAIL: $*" >&2
+    echo "0 passed, 1 failed"
+    exit 1
+}
+
+# The package.
+(cd "$build" && cpack -G DEB -B "$work/out") >"$work/cpack.log" 2>&1 ||
+    { cat "$work/cpack.log" >&2; fail "cpack could not make the package"; }
+version="$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")"
+deb="$work/out/soravin_${version}_$(dpkg --print-architecture).deb"
+[ -f "$deb" ] || fail "no package $(basename "$deb"): $(ls "$work/out")"
+echo "package: $(basename "$deb"), $(stat -c %s "$deb") bytes"
+
+field() { dpkg-deb -f "$deb" "$1"; }
+[ "$(field Package)" = soravin ] || fail "package name '$(field Package)'"
+[ "$(field Version)" = "$version" ] || fail "version '$(field Version)', not $version"
+[ "$(field Section)" = education ] || fail "section '$(field Section)'"
+[[ "$(field Maintainer)" =~ ^[^\<]+\ \<[^@\ ]+@[^@\ ]+\>$ ]] ||
+    fail "maintainer '$(field Maintainer)'"
+[ "$(field Description | wc -l)" -ge 3 ] || fail "no long description"
+depends="$(field Depends)"
+# By hand: what Qt and GStreamer load at run time. From dpkg-shlibdeps: the linked libraries.
+for package in qt6-qpa-plugins fonts-liberation2 libqt6multimedia6 \
+    gstreamer1.0-plugins-base gstreamer1.0-plugins-good libqt6widgets6 libqt6core6 libc6; do
+    [[ ", $depends," == *", $package"[\ ,]* ]] || fail "$package missing from Depends: $depends"
+done
+echo "fields: $(field Package) $(field Version), section $(field Section), depends on $depends"
+
+# Its files, all under /usr.
+x="$work/root"
+dpkg-deb -x "$deb" "$x"
+[ "$(ls -A "$x")" = usr ] || fail "files outside /usr: $(ls -A "$x")"
+[ ! -e "$x/usr/local" ] || fail "files in /usr/local"
+[ -x "$x/usr/bin/Soravin" ] || fail "no program usr/bin/Soravin"
+[ -f "$x/usr/share/doc/soravin/copyright" ] || fail "no copyright file"
+[ -f "$x/usr/share/doc/soravin/changelog.gz" ] || fail "no changelog"
+[ -f "$x/usr/share/man/man1/Soravin.1.gz" ] || fail "no manual page"
+diff -r "$root/data" "$x/usr/share/soravin/data" ||
+    fail "the installed data folder differs from data/"
+desktops=("$x"/usr/share/applications/*.desktop)
+[ ${#desktops[@]} -eq 1 ] && [ -f "${desktops[0]}" ] ||
+    fail "not one menu entry: ${desktops[*]}"
+desktop="${desktops[0]}"
+id="$(basename "$desktop" .desktop)"
+metainfo="$x/usr/share/metainfo/$id.metainfo.xml"
+[ -f "$metainfo" ] || fail "no AppStream file for $id"
+grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" ||
+    fail "the AppStream file does not launch $id.desktop"
+key() { sed -n "s/^$1=//p" "$desktop"; }
+icon="$(key Icon)"
+[ -f "$x/usr/share/icons/hicolor/scalable/apps/$icon.svg" ] || fail "no scalable icon '$icon'"
+echo "files: program, data folder as data/, menu entry $id, icon, AppStream file, docs"
+
+desktop-file-validate "$desktop" || fail "desktop-file-validate"
+appstreamcli validate --no-net "$metainfo" || fail "appstreamcli validate"
+lintian --fail-on error "$deb" || fail "lintian reports errors"
+
+# The menu entry, re-rooted into the unpacked tree.
+path="$(key Path)"
+exec_line="$(key Exec)"
+program="${exec_line%% *}"
+program="${program//\"/}"
+[[ "$path" == /* && "$program" == /* ]] || fail "Path '$path' or Exec '$exec_line' not absolute"
+[ "$program" = /usr/bin/Soravin ] || fail "Exec starts '$program'"
+[ -d "$x$path" ] || fail "the working folder $path is not in the package"
+echo "menu entry: Exec=$exec_line Path=$path"
+
+cd "$x$path"
+"$x$program" &
+pid=$!
+
+# mapped NAME: the ids of the mapped top-level windows with that caption.
+mapped() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null || true; }
+title=
+for _ in $(seq 1 300); do
+    kill -0 "$pid" 2>/dev/null || fail "the program ended early"
+    title="$(mapped Soravin | head -n 1)"
+    [ -n "$title" ] && break
+    sleep 0.1
+done
+[ -n "$title" ] || fail "no window 'Soravin' appeared"
+# An error box is captioned "Soravin" too: the title window is the one of 1017 × 702, and
+# after a moment it is still the only one.
+size() { xwininfo -id "$1" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}'; }
+[ "$(size "$title")" = 1017x702 ] || fail "the window 'Soravin' is $(size "$title"): an error box"
+sleep 1
+windows="$(mapped Soravin)"
+[ "$windows" = "$title" ] || fail "more windows 'Soravin': $(for w in $windows; do size "$w"; done)"
+kill -0 "$pid" 2>/dev/null || fail "the program ended"
+echo "title window is up, no error box"
+echo "1 passed, 0 failed"
