@@ -7,7 +7,10 @@ BUILD_PACKAGES=(cmake make g++ qt6-base-dev qt6-multimedia-dev qt6-5compat-dev
                 libgl-dev)
 RUNTIME_PACKAGES=(qt6-qpa-plugins fonts-liberation2 fontconfig
                   gstreamer1.0-plugins-base gstreamer1.0-plugins-good)
-TEST_PACKAGES=(xvfb xauth x11-utils xdotool libbenchmark-dev time)
+# The speech recogniser and its US English model write down the listening recording,
+# which sox decodes for them.
+TEST_PACKAGES=(xvfb xauth x11-utils xdotool libbenchmark-dev time
+               pocketsphinx pocketsphinx-en-us sox libsox-fmt-mp3)
 
 # Installs the packages that are not installed yet; the package lists are fetched once,
 # and only when something is missing.
