@@ -43,6 +43,9 @@ void DataFolder::writeStartupFiles()
                              "texty/Listening/ANSWERS.txt", "texty/teorie.txt",
                              "texty/cviceni jedna.txt", "texty/results2.txt", "texty/results3.txt"})
         write(QString::fromLatin1(name), QByteArray(name) + "\r\n");
+    QFile recording(QStringLiteral(SORAVIN_SOURCE_DIR "/data/poslech/audio.mp3"));
+    QVERIFY(recording.open(QIODevice::ReadOnly));
+    write("poslech/audio.mp3", recording.readAll());
 }
 
 StartedProgram::StartedProgram(const QString &dataFolder)

@@ -30,7 +30,8 @@ public:
     // Writes bytes to a file named with "/" between folders, making its folders.
     void write(const QString &relativePath, const QByteArray &bytes);
     void makeFolder(const QString &relativePath);
-    // Every text file that the windows read at start-up, each with one line.
+    // Every text file that the windows read at start-up, each with one line (its own name),
+    // and the sample recording.
     void writeStartupFiles();
 
 private:

@@ -169,15 +169,18 @@ void TestWindowSet::startupMessages_data()
     QTest::addColumn<QStringList>("files");
     QTest::addColumn<QStringList>("messages");
 
+    // The recording is opened first, by the Listening window, the fifth window made.
+    const QString noRecording = "The recording poslech\\audio.mp3 was not found.";
     QTest::newRow("no data folder")
-        << QStringList{} << QStringList{} << QStringList(6, "Invalid filename.");
+        << QStringList{} << QStringList{}
+        << QStringList{noRecording} + QStringList(6, "Invalid filename.");
     // Questions and answers: no Listening folder. Theory: a folder in its place. Task 2's
     // text: missing. Results of task 2: readable. Results of task 3: a folder.
     QTest::newRow("mixed failures in creation order")
         << QStringList{"texty/teorie.txt", "texty/results3.txt"}
         << QStringList{"texty/results2.txt"}
-        << QStringList{"Invalid filename.", "Invalid filename.", "File access denied.",
-                       "File not found.", "File access denied."};
+        << QStringList{noRecording,           "Invalid filename.", "Invalid filename.",
+                       "File access denied.", "File not found.",   "File access denied."};
     QTest::newRow("every file there") << QStringList{}
                                       << QStringList{"texty/Listening/questions listening.txt",
                                                      "texty/Listening/ANSWERS.txt",
@@ -185,7 +188,7 @@ void TestWindowSet::startupMessages_data()
                                                      "texty/cviceni jedna.txt",
                                                      "texty/results2.txt",
                                                      "texty/results3.txt"}
-                                      << QStringList{};
+                                      << QStringList{noRecording};
 }
 
 void TestWindowSet::startupMessages()

@@ -25,6 +25,10 @@ const char *kindName(const TEditDesign &)
 {
     return "Edit";
 }
+const char *kindName(const TMediaPlayerDesign &)
+{
+    return "MediaPlayer";
+}
 
 bool isKindAndOrdinal(const QString &name, const QString &kind)
 {

@@ -21,6 +21,7 @@ class TBitBtn;
 class TLabel;
 class TMemo;
 class TEdit;
+class TMediaPlayer;
 
 // A font as a window describes it: a family, a character height in pixels and a style.
 // An invalid colour means the system's window-text colour.
@@ -122,8 +123,19 @@ struct TEditDesign
     QString description = {};
 };
 
-using TControlDesign =
-    std::variant<TImageDesign, TBitBtnDesign, TLabelDesign, TMemoDesign, TEditDesign>;
+// The audio player with its three buttons, Play, Pause and Prev.
+struct TMediaPlayerDesign
+{
+    TMediaPlayer **control;
+    QString name;
+    QRect rect;
+    bool visible = true;
+    // The player's place in the keyboard order; its enabled buttons are reached in turn.
+    int tabOrder = -1;
+};
+
+using TControlDesign = std::variant<TImageDesign, TBitBtnDesign, TLabelDesign, TMemoDesign,
+                                    TEditDesign, TMediaPlayerDesign>;
 
 // A whole window: caption, place on the screen, client area, colour, font and controls in
 // stacking order (later ones lie above earlier ones).

@@ -1,6 +1,7 @@
 #include "toolkit/tform.h"
 
 #include "toolkit/formhost.h"
+#include "toolkit/tmediaplayer.h"
 
 #include <QCloseEvent>
 #include <QPalette>
@@ -73,7 +74,14 @@ void TForm::build(TFormHost *host)
                                 [this, handler = item.onClick] { m_host->runHandler(handler); });
                     }
                 }
-                if constexpr (requires { item.tabOrder; }) {
+                if constexpr (requires { widget->tabStops(); }) {
+                    // A compound control takes its place in the keyboard order with each
+                    // of its parts in turn.
+                    if (item.tabOrder >= 0) {
+                        for (QWidget *part : widget->tabStops())
+                            tabStops.emplace_back(item.tabOrder, part);
+                    }
+                } else if constexpr (requires { item.tabOrder; }) {
                     if (item.tabOrder >= 0)
                         tabStops.emplace_back(item.tabOrder, widget);
                 }

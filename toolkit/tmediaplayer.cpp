@@ -1,0 +1,253 @@
+#include "toolkit/tmediaplayer.h"
+
+#include "toolkit/exceptions.h"
+#include "toolkit/qtmediadevice.h"
+
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QStyleOptionButton>
+#include <QStylePainter>
+
+namespace {
+
+TMediaPlayer::DeviceFactory &deviceFactory()
+{
+    static TMediaPlayer::DeviceFactory factory = [] { return std::make_unique<TQtMediaDevice>(); };
+    return factory;
+}
+
+// The glyph's outline in a 29 x 30 button, centred.
+QPainterPath glyphPath(TPlayerButton::Glyph glyph)
+{
+    QPainterPath path;
+    switch (glyph) {
+    case TPlayerButton::Glyph::Play:
+        path.moveTo(11, 10);
+        path.lineTo(18, 15);
+        path.lineTo(11, 20);
+        path.closeSubpath();
+        break;
+    case TPlayerButton::Glyph::Pause:
+        path.addRect(10, 10, 3, 10);
+        path.addRect(16, 10, 3, 10);
+        break;
+    case TPlayerButton::Glyph::Prev:
+        path.addRect(9, 10, 2, 10);
+        path.moveTo(19, 10);
+        path.lineTo(12, 15);
+        path.lineTo(19, 20);
+        path.closeSubpath();
+        break;
+    }
+    return path;
+}
+
+QColor glyphColour(TPlayerButton::Glyph glyph)
+{
+    switch (glyph) {
+    case TPlayerButton::Glyph::Play:
+        return QColor(0x00, 0x80, 0x00);
+    case TPlayerButton::Glyph::Pause:
+        return QColor(0xE0, 0xC0, 0x00);
+    case TPlayerButton::Glyph::Prev:
+        return QColor(0x00, 0x00, 0xC0);
+    }
+    return {};
+}
+
+const char *glyphName(TPlayerButton::Glyph glyph)
+{
+    switch (glyph) {
+    case TPlayerButton::Glyph::Play:
+        return "Play";
+    case TPlayerButton::Glyph::Pause:
+        return "Pause";
+    case TPlayerButton::Glyph::Prev:
+        return "Prev";
+    }
+    return "";
+}
+
+} // namespace
+
+TPlayerButton::TPlayerButton(Glyph glyph, QWidget *parent) : QAbstractButton(parent), m_glyph(glyph)
+{
+    setFocusPolicy(Qt::StrongFocus);
+    setAccessibleName(QString::fromLatin1(glyphName(glyph)));
+    setObjectName(QString::fromLatin1(glyphName(glyph)));
+}
+
+void TPlayerButton::paintEvent(QPaintEvent *)
+{
+    QStylePainter painter(this);
+    QStyleOptionButton option;
+    option.initFrom(this);
+    option.state |= isDown() ? QStyle::State_Sunken : QStyle::State_Raised;
+    painter.drawControl(QStyle::CE_PushButtonBevel, option);
+
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    const int shift = isDown() ? 1 : 0;
+    const QPainterPath path =
+        glyphPath(m_glyph).translated((width() - 29) / 2 + shift, (height() - 30) / 2 + shift);
+    if (isEnabled()) {
+        painter.fillPath(path, glyphColour(m_glyph));
+    } else {
+        // Embossed: a light outline one pixel down and right, under a grey one.
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(palette().color(QPalette::Light), 1));
+        painter.drawPath(path.translated(1, 1));
+        painter.setPen(QPen(palette().color(QPalette::Disabled, QPalette::ButtonText), 1));
+        painter.drawPath(path);
+    }
+    if (hasFocus()) {
+        QStyleOptionFocusRect focus;
+        focus.initFrom(this);
+        focus.rect = rect().adjusted(3, 3, -3, -3);
+        painter.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
+    }
+}
+
+void TPlayerButton::keyPressEvent(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (!event->isAutoRepeat())
+            click();
+        return;
+    case Qt::Key_Left:
+    case Qt::Key_Right: {
+        // Moves to the next enabled button in that direction, if there is one.
+        const auto siblings = parentWidget()->findChildren<TPlayerButton *>();
+        const int step = event->key() == Qt::Key_Right ? 1 : -1;
+        for (qsizetype i = siblings.indexOf(this) + step; i >= 0 && i < siblings.size();
+             i += step) {
+            if (siblings[i]->isEnabled()) {
+                siblings[i]->setFocus(Qt::TabFocusReason);
+                break;
+            }
+        }
+        return;
+    }
+    default:
+        QAbstractButton::keyPressEvent(event);
+    }
+}
+
+TMediaPlayer::TMediaPlayer(QWidget *parent) : QWidget(parent), m_device(deviceFactory()())
+{
+    setFocusPolicy(Qt::NoFocus);
+    using Glyph = TPlayerButton::Glyph;
+    for (Glyph glyph : {Glyph::Play, Glyph::Pause, Glyph::Prev}) {
+        auto *button = new TPlayerButton(glyph, this);
+        button->setGeometry(28 * int(glyph), 0, 29, 30);
+        m_buttons[size_t(glyph)] = button;
+    }
+    connect(m_buttons[0], &QAbstractButton::clicked, this, &TMediaPlayer::Play);
+    connect(m_buttons[1], &QAbstractButton::clicked, this, &TMediaPlayer::Pause);
+    connect(m_buttons[2], &QAbstractButton::clicked, this, &TMediaPlayer::Previous);
+    m_device->setCompletionNotice([this] { completionNotice(); });
+    setEnabledButtons(false, false, false);
+}
+
+TMediaPlayer::~TMediaPlayer()
+{
+    // The recording is closed with the player, which ends any playback at once.
+    m_device->setCompletionNotice({});
+    m_device->close();
+}
+
+void TMediaPlayer::setDeviceFactory(DeviceFactory factory)
+{
+    deviceFactory() = std::move(factory);
+}
+
+void TMediaPlayer::applyDesign(const TMediaPlayerDesign &design)
+{
+    setObjectName(design.name);
+    setGeometry(design.rect);
+    setVisible(design.visible);
+}
+
+void TMediaPlayer::setEnabledButtons(bool play, bool pause, bool prev)
+{
+    m_buttons[0]->setEnabled(play);
+    m_buttons[1]->setEnabled(pause);
+    m_buttons[2]->setEnabled(prev);
+}
+
+void TMediaPlayer::Open()
+{
+    if (m_open) {
+        m_device->close();
+        m_open = false;
+        setEnabledButtons(false, false, false);
+    }
+    m_error = m_device->open(FileName);
+    if (m_error != 0) {
+        const QString text = m_device->errorText(m_error);
+        throw EMCIDeviceError(text.isEmpty() ? QStringLiteral("Unknown error code") : text);
+    }
+    m_open = true;
+    m_canPlay = m_device->canPlay();
+    setEnabledButtons(m_canPlay, false, true);
+    if (m_device->mode() == TMediaDevice::Mode::Playing)
+        setEnabledButtons(false, true, true);
+}
+
+int TMediaPlayer::playFromHere()
+{
+    if (m_device->length() > 0 && m_device->position() >= m_device->length()) {
+        if (const int code = m_device->seekToStart())
+            return code;
+    }
+    return m_device->play();
+}
+
+void TMediaPlayer::Play()
+{
+    if (!m_open)
+        return;
+    m_error = playFromHere();
+    if (m_error == 0)
+        setEnabledButtons(false, true, m_buttons[2]->isEnabled());
+}
+
+void TMediaPlayer::Pause()
+{
+    if (!m_open)
+        return;
+    switch (m_device->mode()) {
+    case TMediaDevice::Mode::Playing:
+        m_error = m_device->pause();
+        break;
+    case TMediaDevice::Mode::Paused:
+        m_error = m_device->resume();
+        if (m_error != 0)
+            m_error = playFromHere();
+        break;
+    default:
+        // Any other mode: nothing to pause or resume.
+        m_error = 0;
+        break;
+    }
+    if (m_error == 0)
+        setEnabledButtons(m_canPlay, m_buttons[1]->isEnabled(), m_buttons[2]->isEnabled());
+}
+
+void TMediaPlayer::Previous()
+{
+    if (!m_open)
+        return;
+    m_error = m_device->seekToStart();
+    if (m_error == 0)
+        setEnabledButtons(m_canPlay, false, m_buttons[2]->isEnabled());
+}
+
+void TMediaPlayer::completionNotice()
+{
+    // The player acts on the mode it finds, not on how playback ended.
+    if (m_open && m_device->mode() == TMediaDevice::Mode::Stopped)
+        setEnabledButtons(m_canPlay, false, m_buttons[2]->isEnabled());
+}

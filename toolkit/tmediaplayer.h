@@ -1,0 +1,73 @@
+#pragma once
+
+#include "toolkit/designs.h"
+#include "toolkit/mediadevice.h"
+
+#include <QAbstractButton>
+#include <QWidget>
+
+#include <array>
+#include <functional>
+#include <memory>
+
+// One of the player's three buttons: a push button with a glyph, coloured while enabled and
+// an embossed grey outline while disabled. Left and Right move among the enabled buttons.
+class TPlayerButton : public QAbstractButton
+{
+    Q_OBJECT
+public:
+    enum class Glyph { Play, Pause, Prev };
+    TPlayerButton(Glyph glyph, QWidget *parent);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    Glyph m_glyph;
+};
+
+// The audio player of one recording: three buttons, Play, Pause and Prev, which it enables
+// by what the device reports. It opens the recording named by FileName, keeps it open until
+// it is destroyed, and works the device only through TMediaDevice.
+class TMediaPlayer : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit TMediaPlayer(QWidget *parent = nullptr);
+    ~TMediaPlayer() override;
+
+    void applyDesign(const TMediaPlayerDesign &design);
+
+    QString FileName;
+    // Opens FileName, closing a recording that is open. Throws EMCIDeviceError with the
+    // device's text when the recording cannot be opened.
+    void Open();
+    void Play();
+    void Pause();
+    void Previous();
+
+    bool isOpen() const { return m_open; }
+    int errorCode() const { return m_error; }
+    TPlayerButton *button(TPlayerButton::Glyph glyph) const { return m_buttons[size_t(glyph)]; }
+    // The buttons in keyboard order, for the window's tab chain.
+    std::array<TPlayerButton *, 3> tabStops() const { return m_buttons; }
+    TMediaDevice &device() { return *m_device; }
+
+    // Makes the device of every player made from now on; the program uses Qt Multimedia, a
+    // test a device it scripts.
+    using DeviceFactory = std::function<std::unique_ptr<TMediaDevice>()>;
+    static void setDeviceFactory(DeviceFactory factory);
+
+private:
+    void completionNotice();
+    void setEnabledButtons(bool play, bool pause, bool prev);
+    // Play, with the rewind of a recording that has been played to its end.
+    int playFromHere();
+
+    std::unique_ptr<TMediaDevice> m_device;
+    std::array<TPlayerButton *, 3> m_buttons{};
+    bool m_open = false;
+    bool m_canPlay = false;
+    int m_error = 0;
+};
