@@ -82,6 +82,7 @@ private slots:
     void resultsButtonsShowModelAnswers();
     void typedAnswersStay();
     void coversHideTheKey();
+    void controlsSayWhatTheyAre();
     void keyboardOrder_data();
     void keyboardOrder();
     void badStartupFile_data();
@@ -422,6 +423,47 @@ void TestUoE::coversHideTheKey()
         QVERIFY2(showsCover(window, FormUoE1->Image3, label), qPrintable(label->text()));
 }
 
+void TestUoE::controlsSayWhatTheyAre()
+{
+    DataFolder folder;
+    writeUoEFiles(folder);
+    StartedProgram program(folder.path());
+
+    // Each answer field says which gap it answers, and each column which system it is for.
+    for (TForm *form : {static_cast<TForm *>(FormUoE1), static_cast<TForm *>(FormUoE2)}) {
+        const QList<TEdit *> fields = form->findChildren<TEdit *>();
+        QVERIFY(!fields.isEmpty());
+        for (TEdit *field : fields) {
+            QCOMPARE(field->accessibleName(),
+                     "Answer " + field->objectName().mid(QStringLiteral("Edit").size()));
+        }
+    }
+    const std::pair<TMemo *, TLabel *> columns[] = {{FormUoE3->Memo1, FormUoE3->Label1},
+                                                    {FormUoE3->Memo2, FormUoE3->Label2},
+                                                    {FormUoE3->Memo3, FormUoE3->Label3}};
+    for (const auto &[column, heading] : columns) {
+        QVERIFY(!column->isReadOnly());
+        QVERIFY2(column->accessibleName().contains(heading->text()),
+                 qPrintable(column->accessibleName()));
+    }
+
+    // The buttons are named by the words on their faces.
+    QCOMPARE(FormUoE->BitBtn2->accessibleName(), QString("TASK 2"));
+    QCOMPARE(FormUoE1->BitBtn3->accessibleName(), QString("Theory"));
+    QCOMPARE(FormUoE1->BitBtn4->accessibleName(), QString("HIDE"));
+    QCOMPARE(FormUoE3->BitBtn1->accessibleName(), QString("RESULTS"));
+
+    // The word box and the word table list what they show; the covers say they are covers.
+    for (const char *word : {"schooling", "\"A-level\" exams", "collage", "'senior high'",
+                             "secundary school", "GCSE exams"})
+        QVERIFY2(FormUoE2->Image2->accessibleDescription().contains(word), word);
+    for (const char *word : {"junior high school", "GCSE", "Harrow", "most soravin for free",
+                             "very broad soravin", "private schools"})
+        QVERIFY2(FormUoE3->Image2->accessibleDescription().contains(word), word);
+    QVERIFY(FormUoE1->Image2->accessibleDescription().startsWith("Cover"));
+    QVERIFY(FormUoE1->Image3->accessibleDescription().startsWith("Cover"));
+}
+
 void TestUoE::keyboardOrder_data()
 {
     QTest::addColumn<QString>("window");
@@ -544,12 +586,15 @@ void TestUoE::badStartupFile()
 
     // Every window and button of the section still works.
     FormUoE->Show();
-    for (const char *face : {"TASK 1", "TASK 2", "TASK 3"})
-        QTest::mouseClick(visibleButton(FormUoE, face), Qt::LeftButton);
-    for (const char *face : {"Exercise", "RESULTS", "HIDE", "Theory"})
-        QTest::mouseClick(visibleButton(FormUoE1, face), Qt::LeftButton);
-    QTest::mouseClick(FormUoE2->BitBtn1, Qt::LeftButton);
-    QTest::mouseClick(FormUoE3->BitBtn1, Qt::LeftButton);
+    const std::pair<QWidget *, const char *> presses[] = {
+        {FormUoE, "TASK 1"},    {FormUoE, "TASK 2"},   {FormUoE, "TASK 3"},
+        {FormUoE1, "Exercise"}, {FormUoE1, "RESULTS"}, {FormUoE1, "HIDE"},
+        {FormUoE1, "Theory"},   {FormUoE2, "RESULTS"}, {FormUoE3, "RESULTS"}};
+    for (const auto &[form, face] : presses) {
+        TBitBtn *button = visibleButton(form, face);
+        QVERIFY2(button, face);
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
     settle();
     for (TForm *form : {static_cast<TForm *>(FormUoE), static_cast<TForm *>(FormUoE1),
                         static_cast<TForm *>(FormUoE2), static_cast<TForm *>(FormUoE3),
