@@ -84,6 +84,7 @@ private slots:
     void coversHideTheKey();
     void controlsSayWhatTheyAre();
     void keyboardOrder_data();
+    void keyboardSwitchesKeepFocus();
     void keyboardOrder();
     void badStartupFile_data();
     void badStartupFile();
@@ -522,6 +523,32 @@ void TestUoE::keyboardOrder()
     }
     QCOMPARE(reached, order);
     QCOMPARE(QApplication::focusWidget(), first);
+}
+
+void TestUoE::keyboardSwitchesKeepFocus()
+{
+    DataFolder folder;
+    writeUoEFiles(folder);
+    QVERIFY(QFile::remove(folder.path() + "/" + exerciseFile));
+    StartedProgram program(folder.path());
+    FormUoE1->Show();
+    QTRY_COMPARE(QApplication::activeWindow(), FormUoE1);
+    QCOMPARE(QApplication::focusWidget(), FormUoE1->BitBtn1);
+
+    // A key pressed on a button of a pair leaves the focus on the button that takes its
+    // place, even when the exercise cannot be read; keys never reach a hidden button.
+    const std::pair<Qt::Key, const char *> keys[] = {
+        {Qt::Key_Space, "Theory"},    {Qt::Key_Return, "Exercise"}, {Qt::Key_Space, "Theory"},
+        {Qt::Key_Backtab, "RESULTS"}, {Qt::Key_Space, "HIDE"},      {Qt::Key_Return, "RESULTS"},
+        {Qt::Key_Space, "HIDE"},      {Qt::Key_Tab, "Theory"},      {Qt::Key_Space, "Exercise"}};
+    for (const auto &[key, face] : keys) {
+        QTest::keyClick(QApplication::focusWidget(), key);
+        auto *focused = qobject_cast<TBitBtn *>(QApplication::focusWidget());
+        QVERIFY2(focused, face);
+        QVERIFY2(focused->isVisible(), face);
+        QCOMPARE(focused->faceLabel(), QString(face));
+    }
+    QCOMPARE(program.messages, m_earlierMessages + repeated("File not found.", 2));
 }
 
 void TestUoE::badStartupFile_data()
