@@ -80,6 +80,8 @@ private slots:
     void taskButtonsShowTasks();
     void resultsButtonsShowModelAnswers_data();
     void resultsButtonsShowModelAnswers();
+    void labelsTakeTheirPlaces_data();
+    void labelsTakeTheirPlaces();
     void typedAnswersStay();
     void coversHideTheKey();
     void controlsSayWhatTheyAre();
@@ -329,6 +331,65 @@ void TestUoE::resultsButtonsShowModelAnswers()
     QVERIFY(results->isVisible());
     QCOMPARE(panelEnds(memo), panel);
     QCOMPARE(program.messages, m_earlierMessages);
+}
+
+void TestUoE::labelsTakeTheirPlaces_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QRect>("place");
+    QTest::addColumn<int>("lines");
+    // Labels take the size of their text in their real fonts, which is their designed size
+    // to within a few pixels; the number columns of task 2 keep their width and wrap into
+    // one number a line, level with the answer fields 24 pixels apart.
+    QTest::newRow("task 1 (1)") << "FormUoE1"
+                                << "Label1" << QRect(40, 600, 26, 24) << 1;
+    QTest::newRow("task 1 (4)") << "FormUoE1"
+                                << "Label4" << QRect(264, 654, 26, 24) << 1;
+    QTest::newRow("task 1 key 1") << "FormUoE1"
+                                  << "Label6" << QRect(720, 600, 257, 24) << 1;
+    QTest::newRow("task 1 key 2") << "FormUoE1"
+                                  << "Label7" << QRect(720, 632, 245, 24) << 1;
+    QTest::newRow("task 1 key 3") << "FormUoE1"
+                                  << "Label8" << QRect(800, 664, 101, 24) << 1;
+    QTest::newRow("task 2 instruction") << "FormUoE2"
+                                        << "Label1" << QRect(32, 16, 315, 22) << 1;
+    QTest::newRow("task 2 (1)-(3)") << "FormUoE2"
+                                    << "Label2" << QRect(40, 608, 26, 72) << 3;
+    QTest::newRow("task 2 (7)-(9)") << "FormUoE2"
+                                    << "Label4" << QRect(440, 608, 26, 72) << 3;
+    QTest::newRow("task 2 (10)-(11)") << "FormUoE2"
+                                      << "Label5" << QRect(624, 608, 38, 48) << 2;
+    QTest::newRow("task 3 American") << "FormUoE3"
+                                     << "Label3" << QRect(712, 184, 249, 24) << 1;
+    QTest::newRow("task 3 instruction") << "FormUoE3"
+                                        << "Label4" << QRect(248, 32, 504, 24) << 1;
+}
+
+void TestUoE::labelsTakeTheirPlaces()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, label);
+    QFETCH(QRect, place);
+    QFETCH(int, lines);
+
+    DataFolder folder;
+    writeUoEFiles(folder);
+    StartedProgram program(folder.path());
+    TForm *form = nullptr;
+    for (TForm *candidate : program.application().Forms()) {
+        if (candidate->metaObject()->className() == "T" + window)
+            form = candidate;
+    }
+    QVERIFY(form);
+    auto *shown = form->findChild<TLabel *>(label);
+    QVERIFY(shown);
+    const QRect actual = shown->geometry();
+    QCOMPARE(actual.topLeft(), place.topLeft());
+    const QString sizes = QStringLiteral("%1 x %2").arg(actual.width()).arg(actual.height());
+    QVERIFY2(qAbs(actual.width() - place.width()) <= place.width() / 30 + 1, qPrintable(sizes));
+    QVERIFY2(actual.height() >= place.height() && actual.height() <= place.height() + lines,
+             qPrintable(sizes));
 }
 
 void TestUoE::typedAnswersStay()
