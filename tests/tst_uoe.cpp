@@ -12,7 +12,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QScrollBar>
 #include <QTest>
+#include <QTextBlock>
 
 namespace {
 
@@ -82,6 +84,7 @@ private slots:
     void resultsButtonsShowModelAnswers();
     void labelsTakeTheirPlaces_data();
     void labelsTakeTheirPlaces();
+    void onlyTheGapFillScrolls();
     void typedAnswersStay();
     void coversHideTheKey();
     void controlsSayWhatTheyAre();
@@ -390,6 +393,31 @@ void TestUoE::labelsTakeTheirPlaces()
     QVERIFY2(qAbs(actual.width() - place.width()) <= place.width() / 30 + 1, qPrintable(sizes));
     QVERIFY2(actual.height() >= place.height() && actual.height() <= place.height() + lines,
              qPrintable(sizes));
+}
+
+void TestUoE::onlyTheGapFillScrolls()
+{
+    DataFolder folder;
+    writeUoEFiles(folder);
+    QByteArray longText;
+    for (int line = 1; line <= 100; ++line)
+        longText += "Line " + QByteArray::number(line) + "\r\n";
+    folder.write("texty/cviceni jedna.txt", longText);
+    StartedProgram program(folder.path());
+    FormUoE2->Show();
+    QVERIFY(QTest::qWaitForWindowExposed(FormUoE2));
+    settle();
+
+    QCOMPARE(FormUoE2->Memo1->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    QScrollBar *bar = FormUoE2->Memo1->verticalScrollBar();
+    QVERIFY(bar->maximum() > 0);
+    // The loader leaves the last lines in view; the learner scrolls back to the start.
+    QVERIFY(FormUoE2->Memo1->cursorForPosition(QPoint(5, 5)).block().text() != "Line 1");
+    bar->setValue(0);
+    QCOMPARE(FormUoE2->Memo1->cursorForPosition(QPoint(5, 5)).block().text(), QString("Line 1"));
+    for (TMemo *memo : {FormUoE1->Memo1, FormUoE3->Memo1, FormUoE3->Memo2, FormUoE3->Memo3,
+                        FormResults1->Memo1, FormResults2->Memo1})
+        QCOMPARE(memo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
 }
 
 void TestUoE::typedAnswersStay()
