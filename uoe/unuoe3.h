@@ -8,6 +8,18 @@ class TFormUoE3 : public TForm
     Q_OBJECT
 public:
     TImage *Image1 = nullptr;
+    TLabel *Label1 = nullptr;
+    TLabel *Label2 = nullptr;
+    TLabel *Label3 = nullptr;
+    TImage *Image2 = nullptr;
+    TLabel *Label4 = nullptr;
+    TBitBtn *BitBtn1 = nullptr;
+    TMemo *Memo1 = nullptr;
+    TMemo *Memo2 = nullptr;
+    TMemo *Memo3 = nullptr;
+
+    // "RESULTS": shows the model answers.
+    void BitBtn1Click();
 
 protected:
     TFormDesign design() override;
