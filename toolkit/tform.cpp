@@ -5,6 +5,7 @@
 
 #include <QCloseEvent>
 #include <QPalette>
+#include <QPointer>
 
 #include <algorithm>
 
@@ -71,7 +72,11 @@ void TForm::build(TFormHost *host)
                 if constexpr (requires { item.onClick; }) {
                     if (item.onClick) {
                         connect(widget, &QAbstractButton::clicked, this,
-                                [this, handler = item.onClick] { m_host->runHandler(handler); });
+                                [this, handler = item.onClick] {
+                                    const QPointer<QWidget> focused = focusWidget();
+                                    m_host->runHandler(handler);
+                                    keepFocusInPlace(focused);
+                                });
                     }
                 }
                 if constexpr (requires { widget->tabStops(); }) {
@@ -112,6 +117,32 @@ void TForm::build(TFormHost *host)
     // fixed: the controls hold their places, so a larger window would only show empty space.
     setFixedSize(design.clientSize);
     move(design.position);
+}
+
+void TForm::keepFocusInPlace(QWidget *focused)
+{
+    if (!focused || focused->isVisibleTo(this))
+        return;
+    // A handler hid the control that had the keyboard. The focus goes to the control that now
+    // stands in its place (the other button of a pair), else on in the keyboard order.
+    auto usable = [this](QWidget *control) {
+        return control->isVisibleTo(this) && control->isEnabled();
+    };
+    QWidget *next = nullptr;
+    for (QWidget *control : m_tabOrder) {
+        if (usable(control) && control->geometry().intersects(focused->geometry())) {
+            next = control;
+            break;
+        }
+    }
+    const auto at = std::find(m_tabOrder.begin(), m_tabOrder.end(), focused);
+    for (size_t step = 1; !next && at != m_tabOrder.end() && step < m_tabOrder.size(); ++step) {
+        QWidget *control = m_tabOrder[(size_t(at - m_tabOrder.begin()) + step) % m_tabOrder.size()];
+        if (usable(control))
+            next = control;
+    }
+    if (next)
+        next->setFocus(Qt::TabFocusReason);
 }
 
 void TForm::Show()

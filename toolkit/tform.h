@@ -42,6 +42,9 @@ private:
     friend class TApplication;
     // Builds the window from its description, hidden, with host as its owner.
     void build(TFormHost *host);
+    // After a handler: the keyboard is never left on a control the handler hid, nor moved
+    // away from the place where the learner pressed.
+    void keepFocusInPlace(QWidget *focused);
 
     TFormHost *m_host = nullptr;
     std::vector<QWidget *> m_tabOrder;

@@ -13,14 +13,6 @@ TFontDesign answerFont()
     return {.pixelHeight = 16};
 }
 
-// The buttons of a pair share one place. When the pressed one had the keyboard focus, the
-// focus stays at that place, on the button that now stands there, instead of on a hidden one.
-void keepFocusAtPlace(bool hadFocus, TBitBtn *standing)
-{
-    if (hadFocus)
-        standing->setFocus(Qt::OtherFocusReason);
-}
-
 } // namespace
 
 TFormDesign TFormUoE1::design()
@@ -88,20 +80,17 @@ void TFormUoE1::FormCreate()
 
 void TFormUoE1::BitBtn1Click()
 {
-    const bool hadFocus = BitBtn1->hasFocus();
     BitBtn1->hide();
     BitBtn3->show();
     BitBtn2->show();
     for (TEdit *edit : {Edit1, Edit2, Edit3, Edit4, Edit5})
         edit->show();
     Image2->hide();
-    keepFocusAtPlace(hadFocus, BitBtn3);
     LoadMemoFromTextFile(Memo1, "texty\\cviceni dve.txt");
 }
 
 void TFormUoE1::BitBtn3Click()
 {
-    const bool hadFocus = BitBtn3->hasFocus();
     BitBtn1->show();
     BitBtn3->hide();
     BitBtn2->hide();
@@ -110,24 +99,19 @@ void TFormUoE1::BitBtn3Click()
         edit->hide();
     Image2->show();
     Image3->show();
-    keepFocusAtPlace(hadFocus, BitBtn1);
     LoadMemoFromTextFile(Memo1, "texty\\teorie.txt");
 }
 
 void TFormUoE1::BitBtn2Click()
 {
-    const bool hadFocus = BitBtn2->hasFocus();
     Image3->hide();
     BitBtn2->hide();
     BitBtn4->show();
-    keepFocusAtPlace(hadFocus, BitBtn4);
 }
 
 void TFormUoE1::BitBtn4Click()
 {
-    const bool hadFocus = BitBtn4->hasFocus();
     Image3->show();
     BitBtn4->hide();
     BitBtn2->show();
-    keepFocusAtPlace(hadFocus, BitBtn2);
 }
