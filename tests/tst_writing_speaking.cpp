@@ -14,13 +14,16 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFontMetrics>
 #include <QPainter>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
+#include <QTimer>
 
 #include <cmath>
 
@@ -38,6 +41,7 @@ private slots:
     void keyboardWorksTheButtons();
     void sheetDrawingMatchesThePicture();
     void printsTheSheetOnOnePage();
+    void printOpensTheStandardDialog();
     void cancelledPrintDoesNothing();
     void printerErrorIsShown();
 
@@ -466,6 +470,34 @@ void TestWritingSpeaking::printsTheSheetOnOnePage()
                 red(page.pixelColor(pageX(445), ruleY - 1)) ||
                 red(page.pixelColor(pageX(445), ruleY + 1)));
     }
+}
+
+void TestWritingSpeaking::printOpensTheStandardDialog()
+{
+    FormMenu->BitBtn4Click();
+    FormWrite->BitBtn1Click();
+    // Cancels the print dialog once it is up; gives up after five seconds, closing whatever
+    // modal window there is, so that a dialog that does not come fails instead of hanging.
+    bool seen = false;
+    QWidget *seenOver = nullptr;
+    QElapsedTimer clock;
+    clock.start();
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal && !clock.hasExpired(5000))
+            return;
+        poll.stop();
+        seen = qobject_cast<QPrintDialog *>(modal) != nullptr;
+        seenOver = modal ? modal->parentWidget() : nullptr;
+        if (auto *dialog = qobject_cast<QDialog *>(modal))
+            dialog->reject();
+    });
+    poll.start(10);
+    QTest::mouseClick(FormLayout->BitBtn1, Qt::LeftButton);
+    QVERIFY(seen);
+    QCOMPARE(seenOver, FormLayout);
+    QVERIFY(FormLayout->isVisible());
 }
 
 void TestWritingSpeaking::cancelledPrintDoesNothing()

@@ -24,6 +24,9 @@ QPrinter &TPrintDialog::printer()
 bool TPrintDialog::Execute()
 {
     QPrinter &target = printer();
+    // A print queue names the job after the window.
+    if (auto *window = qobject_cast<QWidget *>(parent()))
+        target.setDocName(window->windowTitle());
     if (m_ask)
         return m_ask(target);
     QPrintDialog dialog(&target, qobject_cast<QWidget *>(parent()));
