@@ -111,8 +111,39 @@ void BM_PanelShowsDocument10MB(benchmark::State &state)
     }
 }
 
+// A reading text button's whole work after its title picture: the loader fills the Reading
+// window's panel and the panel is painted once. The longest sample reading text, then 10 MB.
+void loadIntoReadingPanel(benchmark::State &state, const QByteArray &path)
+{
+    QDir::setCurrent(folder->path());
+    TMemo memo;
+    memo.applyDesign(
+        {.control = nullptr,
+         .name = QStringLiteral("Memo1"),
+         .rect = {16, 72, 675, 609},
+         .font = TFontDesign{.family = QStringLiteral("Arial Black"), .pixelHeight = 27},
+         .scrollBars = TScrollBars::Vertical});
+    for (auto _ : state) {
+        LoadMemoFromTextFile(&memo, path);
+        memo.updateDisplay();
+        benchmark::DoNotOptimize(memo.grab());
+    }
+}
+
+void BM_ReadingButtonLongestSample(benchmark::State &state)
+{
+    loadIntoReadingPanel(state, "texty\\reading\\Collage.txt");
+}
+
+void BM_ReadingButton10MB(benchmark::State &state)
+{
+    loadIntoReadingPanel(state, "ten.txt");
+}
+
 } // namespace
 
+BENCHMARK(BM_ReadingButtonLongestSample)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadingButton10MB)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainRead50MB)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoaderLines50MB)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QtTextWidgetOneCall10MB)->Unit(benchmark::kMillisecond);
@@ -126,6 +157,10 @@ int main(int argc, char *argv[])
     folder = &dir;
     writeFile("big.txt", makeDocument(50 << 20));
     writeFile("ten.txt", makeDocument(10 << 20));
+    // The longest of the sample reading texts, where the Reading window finds it.
+    QDir(dir.path()).mkpath("texty/reading");
+    QFile::copy(QStringLiteral(SORAVIN_SOURCE_DIR "/data/texty/reading/Collage.txt"),
+                dir.filePath("texty/reading/Collage.txt"));
 
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

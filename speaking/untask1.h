@@ -8,6 +8,13 @@ class TFormTask1 : public TForm
     Q_OBJECT
 public:
     TImage *Image1 = nullptr;
+    TImage *Image2 = nullptr;
+    TImage *Image3 = nullptr;
+    TImage *Image4 = nullptr;
+    TImage *Image5 = nullptr;
+    TImage *Image6 = nullptr;
+    TImage *Image7 = nullptr;
+    TMemo *Memo1 = nullptr;
 
 protected:
     TFormDesign design() override;

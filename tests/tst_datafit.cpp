@@ -1,5 +1,5 @@
-// The sample texts shown in panels without a scroll bar fit those panels whole, in the
-// fonts the program really uses.
+// The sample texts and the texts built into windows, where they are shown in panels without a
+// scroll bar, fit those panels whole, in the fonts the program really uses.
 #include "common/textloader.h"
 #include "listening/unanswers.h"
 #include "listening/unexercise.h"
@@ -12,6 +12,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextLayout>
 
 class TestDataFit : public QObject
 {
@@ -25,19 +26,28 @@ void TestDataFit::fitsPanel_data()
 {
     QTest::addColumn<QString>("window");
     QTest::addColumn<QByteArray>("file");
-    QTest::newRow("theory") << "FormUoE1" << QByteArray("texty\\teorie.txt");
-    QTest::newRow("task 1 exercise") << "FormUoE1" << QByteArray("texty\\cviceni dve.txt");
-    QTest::newRow("task 2 results") << "FormResults1" << QByteArray("texty\\results2.txt");
-    QTest::newRow("task 3 results") << "FormResults2" << QByteArray("texty\\results3.txt");
+    // Every line fits on one row of the panel, unwrapped.
+    QTest::addColumn<bool>("unwrapped");
+    QTest::newRow("theory") << "FormUoE1" << QByteArray("texty\\teorie.txt") << false;
+    QTest::newRow("task 1 exercise") << "FormUoE1" << QByteArray("texty\\cviceni dve.txt") << false;
+    QTest::newRow("task 2 results") << "FormResults1" << QByteArray("texty\\results2.txt") << false;
+    QTest::newRow("task 3 results") << "FormResults2" << QByteArray("texty\\results3.txt") << false;
     QTest::newRow("questions") << "FormExercise"
-                               << QByteArray("texty\\Listening\\questions listening.txt");
-    QTest::newRow("answers") << "FormAnswers" << QByteArray("texty\\Listening\\ANSWERS.txt");
+                               << QByteArray("texty\\Listening\\questions listening.txt") << false;
+    QTest::newRow("answers") << "FormAnswers" << QByteArray("texty\\Listening\\ANSWERS.txt")
+                             << false;
+    // Built into their windows: no file.
+    QTest::newRow("key words") << "FormKW" << QByteArray() << true;
+    QTest::newRow("speaking task 1") << "FormTask1" << QByteArray() << false;
+    QTest::newRow("speaking task 2") << "FormTask2" << QByteArray() << false;
+    QTest::newRow("speaking task 3") << "FormTask3" << QByteArray() << false;
 }
 
 void TestDataFit::fitsPanel()
 {
     QFETCH(QString, window);
     QFETCH(QByteArray, file);
+    QFETCH(bool, unwrapped);
 
     StartedProgram program(QStringLiteral(SORAVIN_SOURCE_DIR "/data"));
     QVERIFY(program.messages.isEmpty());
@@ -53,14 +63,18 @@ void TestDataFit::fitsPanel()
 
     form->Show();
     QVERIFY(QTest::qWaitForWindowExposed(form));
-    LoadMemoFromTextFile(memo, file);
+    if (!file.isEmpty())
+        LoadMemoFromTextFile(memo, file);
     settle();
     QVERIFY(memo->lines().count() > 0);
     // Nothing to scroll: every line, wrapped as shown, lies inside the panel.
     QCOMPARE(memo->verticalScrollBar()->maximum(), 0);
     qreal height = 2 * memo->document()->documentMargin();
-    for (QTextBlock block = memo->document()->begin(); block.isValid(); block = block.next())
+    for (QTextBlock block = memo->document()->begin(); block.isValid(); block = block.next()) {
         height += memo->document()->documentLayout()->blockBoundingRect(block).height();
+        if (unwrapped)
+            QVERIFY2(block.layout()->lineCount() == 1, qPrintable(block.text()));
+    }
     QVERIFY2(
         height <= memo->viewport()->height(),
         qPrintable(

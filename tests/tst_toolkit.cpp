@@ -1,6 +1,7 @@
 // The toolkit layer on its own: the error display and title rules, errors in handlers, the
 // window builder's checks, and how the controls look and what they tell a screen reader.
 #include "toolkit/tapplication.h"
+#include "toolkit/tprintdialog.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -28,6 +29,7 @@ public:
     TBitBtn *BitBtn1 = nullptr;
     TMemo *Memo1 = nullptr;
     TEdit *Edit1 = nullptr;
+    TPrintDialog *PrintDialog1 = nullptr;
     int presses = 0;
 
 protected:
@@ -54,6 +56,7 @@ protected:
                                 .lines = {"fixed", "lines"}, .scrollBars = TScrollBars::Vertical,
                                 .description = "Panel"},
                     TEditDesign{TCONTROL(Edit1), .rect = {10, 200, 100, 21}, .tabOrder = 0},
+                    TPrintDialogDesign{TCONTROL(PrintDialog1)},
                 }};
     }
 };
@@ -101,6 +104,7 @@ protected:
 TImage *Image1 = nullptr;
 TImage *Image2 = nullptr;
 TEdit *Edit1 = nullptr;
+TPrintDialog *PrintDialog1 = nullptr;
 
 // Presses OK on the application's message box once it is up; gives up after two seconds,
 // closing any box, so a test whose box does not come fails instead of hanging.
@@ -319,6 +323,17 @@ void TestToolkit::designProblems_data()
                                                    .rect = {0, 0, 10, 10}}}
         << QStringList{"Backdrop is not named Image with an ordinal",
                        "Image3 is not named Edit with an ordinal"};
+    QTest::newRow("print dialog has no place in the window")
+        << QSize(300, 200)
+        << std::vector<TControlDesign>{TImageDesign{TCONTROL(Image1), .fillsWindow = true},
+                                       TPrintDialogDesign{TCONTROL(PrintDialog1)}}
+        << QStringList{};
+    QTest::newRow("print dialog named by hand")
+        << QSize(300, 200)
+        << std::vector<TControlDesign>{TImageDesign{TCONTROL(Image1), .fillsWindow = true},
+                                       TPrintDialogDesign{.control = &PrintDialog1,
+                                                          .name = "Printer1"}}
+        << QStringList{"Printer1 is not named PrintDialog with an ordinal"};
     QTest::newRow("name twice")
         << QSize(300, 200)
         << std::vector<TControlDesign>{TImageDesign{TCONTROL(Image1), .fillsWindow = true},
@@ -359,6 +374,12 @@ void TestToolkit::controlsAndLayout()
     QCOMPARE(QApplication::focusWidget(), Tested->BitBtn1);
     QTest::keyClick(Tested, Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), Tested->Edit1);
+
+    // The print dialog belongs to the window without being a control on it.
+    QVERIFY(Tested->PrintDialog1);
+    QCOMPARE(Tested->PrintDialog1->parent(), Tested);
+    QCOMPARE(Tested->PrintDialog1->objectName(), QStringLiteral("PrintDialog1"));
+    QVERIFY(!Tested->PrintDialog1->isWidgetType());
 
     // The picture is shown at its natural size from the corner and never stretched:
     // beyond its 838 columns the window's own colour shows.

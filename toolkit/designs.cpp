@@ -29,6 +29,10 @@ const char *kindName(const TMediaPlayerDesign &)
 {
     return "MediaPlayer";
 }
+const char *kindName(const TPrintDialogDesign &)
+{
+    return "PrintDialog";
+}
 
 bool isKindAndOrdinal(const QString &name, const QString &kind)
 {
@@ -60,7 +64,10 @@ QRect designedRect(const TControlDesign &control, QSize clientSize)
                 if (item.fillsWindow)
                     return QRect(QPoint(0, 0), clientSize);
             }
-            return item.rect;
+            if constexpr (requires { item.rect; })
+                return item.rect;
+            else
+                return QRect();
         },
         control);
 }
@@ -80,11 +87,14 @@ QStringList designProblems(const TFormDesign &design)
                                     .arg(item.name, QLatin1String(kindName(item)));
                 if (!names.insert(item.name).second)
                     problems << QStringLiteral("%1 is named twice").arg(item.name);
-                if (item.visible)
-                    extent |= rect;
-                else if (!clientArea.contains(rect))
-                    problems << QStringLiteral("hidden %1 at %2 lies outside the client area")
-                                    .arg(item.name, describe(rect));
+                // A control that is not on the screen has no place to check.
+                if constexpr (requires { item.visible; }) {
+                    if (item.visible)
+                        extent |= rect;
+                    else if (!clientArea.contains(rect))
+                        problems << QStringLiteral("hidden %1 at %2 lies outside the client area")
+                                        .arg(item.name, describe(rect));
+                }
             },
             control);
     }

@@ -22,6 +22,7 @@ class TLabel;
 class TMemo;
 class TEdit;
 class TMediaPlayer;
+class TPrintDialog;
 
 // A font as a window describes it: a family, a character height in pixels and a style.
 // An invalid colour means the system's window-text colour.
@@ -134,8 +135,15 @@ struct TMediaPlayerDesign
     int tabOrder = -1;
 };
 
+// The standard print dialog: no control on the screen, so it has no place in the window.
+struct TPrintDialogDesign
+{
+    TPrintDialog **control;
+    QString name;
+};
+
 using TControlDesign = std::variant<TImageDesign, TBitBtnDesign, TLabelDesign, TMemoDesign,
-                                    TEditDesign, TMediaPlayerDesign>;
+                                    TEditDesign, TMediaPlayerDesign, TPrintDialogDesign>;
 
 // A whole window: caption, place on the screen, client area, colour, font and controls in
 // stacking order (later ones lie above earlier ones).

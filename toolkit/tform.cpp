@@ -2,6 +2,7 @@
 
 #include "toolkit/formhost.h"
 #include "toolkit/tmediaplayer.h"
+#include "toolkit/tprintdialog.h"
 
 #include <QCloseEvent>
 #include <QPalette>
@@ -59,7 +60,8 @@ void TForm::build(TFormHost *host)
     auto makeControl = [&](const TControlDesign &control) {
         std::visit(
             [&](const auto &item) {
-                // The kind of control follows from the member the row stores it in.
+                // The kind of control follows from the member the row stores it in. A print
+                // dialog is no widget, only an object that the window owns.
                 using Control =
                     std::remove_pointer_t<std::remove_pointer_t<decltype(item.control)>>;
                 auto *widget = new Control(this);

@@ -8,6 +8,12 @@ class TFormWrite : public TForm
     Q_OBJECT
 public:
     TImage *Image1 = nullptr;
+    TLabel *Label1 = nullptr;
+    TLabel *Label2 = nullptr;
+    TImage *Image2 = nullptr;
+    TBitBtn *BitBtn1 = nullptr;
+
+    void BitBtn1Click();
 
 protected:
     TFormDesign design() override;

@@ -11,10 +11,12 @@ RUNTIME_PACKAGES=(qt6-qpa-plugins fonts-liberation2 fontconfig
 # The Debian package: dpkg-shlibdeps (dpkg-dev) and file find its library dependencies.
 PACKAGE_PACKAGES=(dpkg-dev file lintian)
 # The speech recogniser and its US English model write down the listening recording,
-# which sox decodes for them.
+# which sox decodes for them. Poppler's tools read the page that printing the layout sheet
+# writes to a PDF file.
 TEST_PACKAGES=(xvfb xauth x11-utils xdotool libbenchmark-dev time
                "${PACKAGE_PACKAGES[@]}" desktop-file-utils appstream
-               pocketsphinx pocketsphinx-en-us sox libsox-fmt-mp3)
+               pocketsphinx pocketsphinx-en-us sox libsox-fmt-mp3
+               poppler-utils)
 
 # Installs the packages that are not installed yet; the package lists are fetched once,
 # and only when something is missing.
