@@ -43,11 +43,12 @@ constexpr char ctrlZ = 26;
     std::abort();
 }
 
-void require(bool holds, const char *rule, const std::string &detail = {})
-{
-    if (!holds)
-        fail(rule, detail);
-}
+// Checks a rule; the detail of the report is only worked out when the rule is broken.
+#define REQUIRE(holds, ...)                                                                        \
+    do {                                                                                           \
+        if (!(holds))                                                                              \
+            fail(__VA_ARGS__);                                                                     \
+    } while (false)
 
 std::string quoted(QByteArrayView bytes)
 {
@@ -95,27 +96,27 @@ void checkLinesOfText(const TStrings &lines, QByteArrayView text, const char *wh
     }
     const bool endsWithBreak = !text.isEmpty() && text.back() == '\n';
     const qsizetype expectedCount = breaks + (!text.isEmpty() && !endsWithBreak ? 1 : 0);
-    require(lines.count() == expectedCount, what,
+    REQUIRE(lines.count() == expectedCount, what,
             "lines " + std::to_string(lines.count()) + ", expected " +
                 std::to_string(expectedCount) + " of " + quoted(text));
 
     QByteArray rebuilt;
     for (qsizetype i = 0; i < lines.count(); ++i) {
         const QByteArrayView line = lines.line(i);
-        require(!line.contains('\n') && !line.contains('\r'), "no line holds a line end",
+        REQUIRE(!line.contains('\n') && !line.contains('\r'), "no line holds a line end",
                 "line " + std::to_string(i) + " is " + quoted(line));
-        require(!line.contains(ctrlZ), "nothing from Ctrl-Z on is read", quoted(line));
+        REQUIRE(!line.contains(ctrlZ), "nothing from Ctrl-Z on is read", quoted(line));
         if (i > 0)
             rebuilt.append('\n');
         rebuilt.append(line);
     }
     if (endsWithBreak)
         rebuilt.append('\n');
-    require(rebuilt == withoutCr, what,
+    REQUIRE(rebuilt == withoutCr, what,
             "lines joined give " + quoted(rebuilt) + " for " + quoted(withoutCr));
 
     // The list joins its lines the same way.
-    require(lines.joined("\n") == (lines.count() > 0 ? rebuilt + (endsWithBreak ? "" : "\n")
+    REQUIRE(lines.joined("\n") == (lines.count() > 0 ? rebuilt + (endsWithBreak ? "" : "\n")
                                                       : QByteArray()),
             "the list joins its lines with the separator");
 }
@@ -139,10 +140,10 @@ void checkPanel(const TStrings &lines)
     // The document's own text keeps no-break spaces, which the plain text turns into blanks,
     // and parts its lines with paragraph separators.
     const QString raw = memo->document()->toRawText();
-    require(displayed.size() == raw.size(), "the panel shows its text as it holds it");
+    REQUIRE(displayed.size() == raw.size(), "the panel shows its text as it holds it");
     const QStringList shownLines = raw.split(QChar::ParagraphSeparator);
     const qsizetype expectedLines = std::max<qsizetype>(lines.count(), 1);
-    require(shownLines.size() == expectedLines, "the panel shows a line for each line",
+    REQUIRE(shownLines.size() == expectedLines, "the panel shows a line for each line",
             "shown " + std::to_string(shownLines.size()) + ", lines " +
                 std::to_string(lines.count()));
     for (qsizetype i = 0; i < lines.count(); ++i) {
@@ -150,7 +151,7 @@ void checkPanel(const TStrings &lines)
         const qsizetype zero = line.indexOf('\0');
         const QByteArrayView shownBytes = zero < 0 ? line : line.first(zero);
         const QString &shown = shownLines[i];
-        require(shown.size() == shownBytes.size(),
+        REQUIRE(shown.size() == shownBytes.size(),
                 "the panel shows a character for each byte up to a byte 0",
                 "line " + std::to_string(i) + ": " + std::to_string(shown.size()) +
                     " characters for " + quoted(line));
@@ -160,7 +161,7 @@ void checkPanel(const TStrings &lines)
             const QChar expected =
                 byte < 0x80 ? QChar(byte) : (decoded.size() == shownBytes.size() ? decoded[k]
                                                                                  : QChar(0xFFFD));
-            require(shown[k] == expected, "the panel shows each byte in the Windows code page",
+            REQUIRE(shown[k] == expected, "the panel shows each byte in the Windows code page",
                     "line " + std::to_string(i) + ", byte " + std::to_string(byte) + " shown as U+" +
                         QString::number(shown[k].unicode(), 16).toStdString());
         }
@@ -173,10 +174,10 @@ void loadFromDisk(QByteArrayView bytes)
     {
         // Written under other letter cases than the loader asks for.
         FILE *file = std::fopen("Texty/fuzz.txt", "wb");
-        require(file != nullptr, "the test file can be written");
-        require(std::fwrite(bytes.data(), 1, size_t(bytes.size()), file) == size_t(bytes.size()),
+        REQUIRE(file != nullptr, "the test file can be written");
+        REQUIRE(std::fwrite(bytes.data(), 1, size_t(bytes.size()), file) == size_t(bytes.size()),
                 "the test file can be written");
-        require(std::fclose(file) == 0, "the test file can be written");
+        REQUIRE(std::fclose(file) == 0, "the test file can be written");
     }
     try {
         LoadMemoFromTextFile(memo, "texty\\FUZZ.txt");
@@ -193,15 +194,15 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     application = new QApplication(*argc, *argv);
     codePage = QTextCodec::codecForName("windows-1250");
-    require(codePage != nullptr, "Qt knows the Windows code page");
+    REQUIRE(codePage != nullptr, "Qt knows the Windows code page");
     memo = new TMemo;
     memo->resize(400, 300);
 
     QByteArray folder = QFile::encodeName(QDir::tempPath()) + "/soravin-fuzz-XXXXXX";
-    require(::mkdtemp(folder.data()) != nullptr, "a temporary data folder can be made");
+    REQUIRE(::mkdtemp(folder.data()) != nullptr, "a temporary data folder can be made");
     dataFolder = QFile::decodeName(folder);
     std::atexit(removeDataFolder);
-    require(QDir(dataFolder).mkdir("Texty") && QDir::setCurrent(dataFolder),
+    REQUIRE(QDir(dataFolder).mkdir("Texty") && QDir::setCurrent(dataFolder),
             "the temporary data folder can be used");
 
     // The first text shown loads the fonts; that is done once here, not in the first run.
@@ -245,7 +246,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     if (fromDisk) {
         loadFromDisk(file);
-        require(sameLines(memo->lines(), whole), "a file read from disk gives the same lines");
+        REQUIRE(sameLines(memo->lines(), whole), "a file read from disk gives the same lines");
     } else if (inTwoLoads) {
         // Parted after a line break, the two parts give the lines of the whole one after the
         // other, unless the text ended in the first part.
@@ -255,11 +256,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         memo->lines().addAll(splitDocumentLines(file.first(cut)));
         if (!file.first(cut).contains(ctrlZ))
             memo->lines().addAll(splitDocumentLines(file.sliced(cut)));
-        require(sameLines(memo->lines(), whole), "two loads give the lines of the whole");
+        REQUIRE(sameLines(memo->lines(), whole), "two loads give the lines of the whole");
     } else {
         memo->lines().clear();
         memo->lines().addAll(splitDocumentLines(file));
-        require(sameLines(memo->lines(), whole), "the panel holds the lines it was given");
+        REQUIRE(sameLines(memo->lines(), whole), "the panel holds the lines it was given");
     }
     checkPanel(memo->lines());
 
