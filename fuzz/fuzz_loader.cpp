@@ -22,13 +22,10 @@
 #include <QTextCodec>
 #include <QTextDocument>
 
-#include <unistd.h>
-
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <memory>
 #include <string>
 
 namespace {
@@ -116,8 +113,8 @@ void checkLinesOfText(const TStrings &lines, QByteArrayView text, const char *wh
             "lines joined give " + quoted(rebuilt) + " for " + quoted(withoutCr));
 
     // The list joins its lines the same way.
-    REQUIRE(lines.joined("\n") == (lines.count() > 0 ? rebuilt + (endsWithBreak ? "" : "\n")
-                                                      : QByteArray()),
+    REQUIRE(lines.joined("\n") ==
+                (lines.count() > 0 ? rebuilt + (endsWithBreak ? "" : "\n") : QByteArray()),
             "the list joins its lines with the separator");
 }
 
@@ -156,14 +153,13 @@ void checkPanel(const TStrings &lines)
                 "line " + std::to_string(i) + ": " + std::to_string(shown.size()) +
                     " characters for " + quoted(line));
         const QString decoded = codePage->toUnicode(shownBytes.data(), int(shownBytes.size()));
+        REQUIRE(decoded.size() == shownBytes.size(), "the code page has a character for each byte");
         for (qsizetype k = 0; k < shownBytes.size(); ++k) {
             const auto byte = static_cast<unsigned char>(shownBytes[k]);
-            const QChar expected =
-                byte < 0x80 ? QChar(byte) : (decoded.size() == shownBytes.size() ? decoded[k]
-                                                                                 : QChar(0xFFFD));
+            const QChar expected = byte < 0x80 ? QChar(byte) : decoded[k];
             REQUIRE(shown[k] == expected, "the panel shows each byte in the Windows code page",
-                    "line " + std::to_string(i) + ", byte " + std::to_string(byte) + " shown as U+" +
-                        QString::number(shown[k].unicode(), 16).toStdString());
+                    "line " + std::to_string(i) + ", byte " + std::to_string(byte) +
+                        " shown as U+" + QString::number(shown[k].unicode(), 16).toStdString());
         }
     }
 }
@@ -208,6 +204,11 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
     // The first text shown loads the fonts; that is done once here, not in the first run.
     memo->lines().add("P\xF8\xEDli\x9A \x9Elu\x9Dou\xE8k\xFD k\xF9\xF2");
     checkPanel(memo->lines());
+    // Czech letters, checked apart from the codec that the runs compare with.
+    REQUIRE(
+        memo->displayedText() ==
+            QStringLiteral(u"P\u0159\u00EDli\u0161 \u017Elu\u0165ou\u010Dk\u00FD k\u016F\u0148"),
+        "the panel shows Czech letters");
     memo->lines().clear();
     memo->displayedText();
     return 0;
