@@ -17,6 +17,8 @@ TEST_PACKAGES=(xvfb xauth x11-utils xdotool libbenchmark-dev time
                "${PACKAGE_PACKAGES[@]}" desktop-file-utils appstream
                pocketsphinx pocketsphinx-en-us sox libsox-fmt-mp3
                poppler-utils)
+# The loader's fuzz target is built with clang and its libFuzzer and sanitizer runtimes.
+FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 
 # Installs the packages that are not installed yet; the package lists are fetched once,
 # and only when something is missing.
