@@ -116,23 +116,17 @@ QStringList filesUnder(const QString &folder)
     return files;
 }
 
-// Renames every name under folder, and the folder itself, to upper or lower case.
-void recase(const QString &folder, bool upper)
+// Renames the entry at path, and every name under it, to upper or lower case.
+void recase(const QString &path, bool upper)
 {
-    QDirIterator it(folder, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        if (it.fileInfo().isDir())
-            recase(path, upper);
+    if (QFileInfo(path).isDir()) {
+        for (const QString &name : QDir(path).entryList(QDir::AllEntries | QDir::NoDotAndDotDot))
+            recase(path + u'/' + name, upper);
     }
-    for (const QString &name :
-         QDir(folder).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
-        const QString renamed = upper ? name.toUpper() : name.toLower();
-        if (renamed != name)
-            QVERIFY(QDir(folder).rename(name, renamed));
-    }
-    const QString name = folder.section(u'/', -1);
-    QVERIFY(QDir(folder + "/..").rename(name, upper ? name.toUpper() : name.toLower()));
+    const QString name = path.section(u'/', -1);
+    const QString renamed = upper ? name.toUpper() : name.toLower();
+    if (renamed != name)
+        QVERIFY2(QDir().rename(path, path.section(u'/', 0, -2) + u'/' + renamed), qPrintable(path));
 }
 
 // Beside the file or folder at path, the same names in other letter cases, each file holding
