@@ -21,6 +21,7 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTest>
+#include <QTextBlock>
 
 #include <cerrno>
 #include <sys/stat.h>
@@ -337,6 +338,11 @@ void TestHostile::startAndUse()
         const QString expected =
             panels[i] == "=" ? written.value(QString::fromLatin1(startupFiles[i])) : panels[i];
         QCOMPARE(summary(memos[i]->lines()), expected);
+        // A panel shows no more of a line than it can lay out at once.
+        memos[i]->updateDisplay();
+        for (QTextBlock block = memos[i]->document()->firstBlock(); block.isValid();
+             block = block.next())
+            QVERIFY2(block.length() - 1 <= TMemo::maxShownLineLength, startupFiles[i]);
     }
 
     // Every window opens and every button it offers can be pressed; a button that reads a
