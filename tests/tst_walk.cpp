@@ -231,7 +231,8 @@ private:
                     return {};
             }
             const QString aside = m_away.filePath(QString::number(++m_asideCount));
-            QVERIFY2(QFile::rename(m_data + u'/' + file, aside), qPrintable(file));
+            if (!QFile::rename(m_data + u'/' + file, aside))
+                QTest::qFail(qPrintable("cannot take away " + file), __FILE__, __LINE__);
             m_takenAway.append({file, aside});
             return "take away " + file;
         }
