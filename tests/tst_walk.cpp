@@ -188,7 +188,14 @@ private:
             QString text;
             for (quint32 n = 1 + m_random.bounded(6u); n > 0; --n)
                 text += typed[qsizetype(m_random.bounded(quint32(typed.size())))];
-            QTest::keyClicks(field, text);
+            // Letters beyond Latin-1 come as key events that carry their text.
+            for (const QChar letter : text) {
+                if (letter.unicode() < 0x80)
+                    QTest::keyClick(field, char(letter.unicode()));
+                else
+                    QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QString(letter),
+                                        Qt::NoModifier);
+            }
             if (m_random.bounded(4u) == 0)
                 QTest::keyClick(field, Qt::Key_Backspace);
             return "type '" + text + "' into " + nameOf(field);
@@ -321,11 +328,11 @@ void TestWalk::randomWalk()
             }
             QVERIFY2(!program.application().Terminated(), qPrintable(where));
             QVERIFY2(FormHlavni->isVisible(), qPrintable(where));
-            if (event == reference) {
+            if (event == reference)
                 rssAtReference = statusKilobytes("VmRSS");
-                qInfo("walk: at event %lld VmRSS %lld kB, VmHWM %lld kB", event, rssAtReference,
-                      statusKilobytes("VmHWM"));
-            }
+            if (event == reference || event % 1000 == 0)
+                qInfo("walk: at event %lld VmRSS %lld kB, VmHWM %lld kB", event,
+                      statusKilobytes("VmRSS"), statusKilobytes("VmHWM"));
         }
         const qint64 rssAtEnd = statusKilobytes("VmRSS");
         qInfo("walk: at the end VmRSS %lld kB, VmHWM %lld kB; %lld messages; %s", rssAtEnd,
@@ -348,20 +355,32 @@ void TestWalk::randomWalk()
 
     // Nothing was written: the data folder holds what it held, and the home folder is empty.
     QCOMPARE(listing(folder.path()), dataBefore);
-    QCOMPARE(listing(homeFolder), QStringList{});
+    QCOMPARE(listing(homeFolder).join(u'\n'), QString());
+}
+
+// Under AddressSanitizer, freed memory waits in a quarantine of 256 MB before it is reused,
+// which a walk of many events fills; a small one keeps the comparison of memory about the
+// program. The environment's ASAN_OPTIONS still have the last word.
+extern "C" const char *__asan_default_options()
+{
+    return "quarantine_size_mb=16";
 }
 
 // The test has a home folder of its own, made empty before Qt starts, so that anything the
-// program writes there is seen.
+// program writes there is seen. It runs in a session as a desktop gives one: with a runtime
+// folder of its own, where the sound system keeps its sockets (without one, the PulseAudio
+// library records a folder in /tmp under ~/.config/pulse when the recording is first played).
 int main(int argc, char **argv)
 {
     char home[] = "/tmp/soravin-walk-home-XXXXXX";
-    if (!mkdtemp(home))
+    char runtime[] = "/tmp/soravin-walk-runtime-XXXXXX";
+    if (!mkdtemp(home) || !mkdtemp(runtime))
         return 2;
     homeFolder = QString::fromLocal8Bit(home);
     setenv("HOME", home, 1);
-    for (const char *variable :
-         {"XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME"})
+    setenv("XDG_RUNTIME_DIR", runtime, 1);
+    for (const char *variable : {"XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME",
+                                 "XDG_STATE_HOME", "PULSE_RUNTIME_PATH"})
         unsetenv(variable);
 
     int result = 0;
@@ -371,6 +390,7 @@ int main(int argc, char **argv)
         result = QTest::qExec(&test, argc, argv);
     }
     QDir(homeFolder).removeRecursively();
+    QDir(QString::fromLocal8Bit(runtime)).removeRecursively();
     return result;
 }
 
