@@ -34,7 +34,7 @@ run_case() {
     local folder="$work/$name"
     (cd "$folder" && exec "$program") &
     pid=$!
-    local boxes=0 seen=" " title="" id size waited=0
+    local boxes=0 seen=" " title="" id size deadline=$((SECONDS + 60))
     # Each step, a box or the title window, may take up to 60 s (noise under the sanitizers).
     while [ -z "$title" ]; do
         kill -0 "$pid" 2>/dev/null || { echo "$name: the program ended early" >&2; exit 1; }
@@ -54,10 +54,10 @@ run_case() {
             progressed=1
         done
         if [ "$progressed" = 1 ]; then
-            waited=0
-        else
-            waited=$((waited + 1))
-            [ "$waited" -le 600 ] || { echo "$name: nothing came for 60 s" >&2; exit 1; }
+            deadline=$((SECONDS + 60))
+        elif [ "$SECONDS" -gt "$deadline" ]; then
+            echo "$name: nothing came for 60 s" >&2
+            exit 1
         fi
         sleep 0.1
     done
