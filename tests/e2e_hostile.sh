@@ -49,8 +49,15 @@ run_case() {
                 seen="$seen$id "
                 boxes=$((boxes + 1))
             fi
-            # Answered until it goes.
-            xdotool windowfocus "$id" key Return 2>/dev/null || true
+            # Answered, and awaited until it goes; a key sent to the box alone cannot answer
+            # the box after it.
+            local gone=0
+            for _ in $(seq 1 100); do
+                xdotool key --window "$id" Return 2>/dev/null || true
+                sleep 0.1
+                xwininfo -id "$id" 2>/dev/null | grep -q "IsViewable" || { gone=1; break; }
+            done
+            [ "$gone" = 1 ] || { echo "$name: an error box stays after Return" >&2; exit 1; }
             progressed=1
         done
         if [ "$progressed" = 1 ]; then
