@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QTest>
@@ -46,6 +47,23 @@ void DataFolder::writeStartupFiles()
     QFile recording(QStringLiteral(SORAVIN_SOURCE_DIR "/data/poslech/audio.mp3"));
     QVERIFY(recording.open(QIODevice::ReadOnly));
     write("poslech/audio.mp3", recording.readAll());
+}
+
+void DataFolder::copySampleData()
+{
+    const QDir sample(QStringLiteral(SORAVIN_SOURCE_DIR "/data"));
+    QDirIterator it(sample.path(), QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString from = it.next();
+        const QString to = m_dir.filePath(sample.relativeFilePath(from));
+        if (it.fileInfo().isDir()) {
+            QVERIFY(QDir().mkpath(to));
+        } else {
+            QVERIFY(QDir().mkpath(QFileInfo(to).path()));
+            QVERIFY2(QFile::copy(from, to), qPrintable(to));
+        }
+    }
 }
 
 StartedProgram::StartedProgram(const QString &dataFolder)

@@ -33,6 +33,8 @@ public:
     // Every text file that the windows read at start-up, each with one line (its own name),
     // and the sample recording.
     void writeStartupFiles();
+    // Copies the sample data folder of the source tree, every file and folder.
+    void copySampleData();
 
 private:
     QTemporaryDir m_dir;

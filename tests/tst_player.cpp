@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 namespace {
 
 // A device that does what it is told and writes down what it was asked.
@@ -248,6 +250,8 @@ void TestPlayer::realDeviceOpens_data()
     QTest::newRow("sound in another format") << "wav" << int(TQtMediaDevice::NotMp3);
     QTest::newRow("cut short") << "truncated" << int(TQtMediaDevice::Truncated);
     QTest::newRow("a folder") << "folder" << int(TQtMediaDevice::Unreadable);
+    // Opening a pipe that nobody writes to must not wait for a writer.
+    QTest::newRow("a named pipe") << "pipe" << int(TQtMediaDevice::Unreadable);
 }
 
 void TestPlayer::realDeviceOpens()
@@ -278,6 +282,8 @@ void TestPlayer::realDeviceOpens()
         write(whole.read(whole.size() / 2));
     } else if (kind == "folder") {
         QVERIFY(QDir().mkpath(path));
+    } else if (kind == "pipe") {
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
     }
 
     TQtMediaDevice real;

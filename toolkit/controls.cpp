@@ -10,6 +10,7 @@
 #include <QStylePainter>
 #include <QTextCursor>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -197,11 +198,13 @@ void TMemo::updateDisplay()
         return;
     m_displayPending = false;
 
-    // The lines are shown one under another; a byte 0 ends what the panel shows of its line.
+    // The lines are shown one under another; a byte 0 ends what the panel shows of its line,
+    // and so does the limit of a shown line.
     // The caret stands at the end of the last line, not on an empty line after it: Qt lays
     // lines out a pixel taller than the designed spacing, and that extra line would push the
     // first line of a full panel out of view. The text is decoded straight into one string.
     auto shownPart = [](QByteArrayView line) {
+        line = line.first(std::min(line.size(), maxShownLineLength));
         const void *zero = std::memchr(line.data(), 0, size_t(line.size()));
         return zero ? line.first(static_cast<const char *>(zero) - line.data()) : line;
     };

@@ -71,6 +71,12 @@ class TMemo : public QPlainTextEdit
 public:
     explicit TMemo(QWidget *parent = nullptr);
 
+    // The most characters of one line that the panel shows; the lines keep all their bytes.
+    // Qt lays a line out whole, so a file of one line of megabytes would otherwise hold the
+    // program for many seconds and take most of a gigabyte; a paragraph of a teaching text
+    // is a few hundred characters.
+    static constexpr qsizetype maxShownLineLength = 65536;
+
     void applyDesign(const TMemoDesign &design);
     TStrings &lines() { return m_lines; }
     const TStrings &lines() const { return m_lines; }

@@ -45,7 +45,10 @@ Mp3Probe probeMp3(const QString &path)
 {
     using Result = Mp3Probe::Result;
     Mp3Probe probe;
-    const OpenFile file{::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC)};
+    // Not blocking on open, so that a pipe in place of the recording cannot hang the program;
+    // the check below refuses anything but a regular file.
+    const OpenFile file{
+        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
     const int fd = file.fd;
     if (fd < 0) {
         probe.result = errno == ENOENT || errno == ENOTDIR ? Result::Missing : Result::Unreadable;
