@@ -129,8 +129,8 @@ bool sameLines(const TStrings &a, const TStrings &b)
     return true;
 }
 
-// What the panel shows: its lines one under another, each up to its first byte 0, one
-// character a byte in the Windows code page.
+// What the panel shows: its lines one under another, each up to its first byte 0 or the
+// longest line a panel shows, one character a byte in the Windows code page.
 void checkPanel(const TStrings &lines)
 {
     const QString displayed = memo->displayedText();
@@ -144,7 +144,8 @@ void checkPanel(const TStrings &lines)
             "shown " + std::to_string(shownLines.size()) + ", lines " +
                 std::to_string(lines.count()));
     for (qsizetype i = 0; i < lines.count(); ++i) {
-        const QByteArrayView line = lines.line(i);
+        const QByteArrayView line =
+            lines.line(i).first(std::min(lines.line(i).size(), TMemo::maxShownLineLength));
         const qsizetype zero = line.indexOf('\0');
         const QByteArrayView shownBytes = zero < 0 ? line : line.first(zero);
         const QString &shown = shownLines[i];
