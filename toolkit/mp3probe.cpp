@@ -80,29 +80,65 @@ Mp3Probe probeMp3(const QString &path)
     mpg123_param(handle.get(), MPG123_ADD_FLAGS, MPG123_QUIET, 0.0);
     // Garbage is not searched through for long: a file that is not MP3 fails quickly.
     mpg123_param(handle.get(), MPG123_RESYNC_LIMIT, 2048, 0.0);
-    long rate = 0;
-    int channels = 0;
-    int encoding = 0;
-    if (mpg123_open_fd(handle.get(), fd) != MPG123_OK ||
-        mpg123_getformat(handle.get(), &rate, &channels, &encoding) != MPG123_OK || rate <= 0) {
-        probe.result = Result::NotMp3;
-        return probe;
-    }
+    // The file is handed to the library in large pieces (its own reader makes a small read
+    // for every frame, which costs more than the rest of start-up's work on the recording).
     // Every frame is read, not decoded. A file cut short ends in part of a frame: bytes after
     // the last whole frame, unless they are the 128 bytes of a closing ID3 tag.
+    if (mpg123_open_feed(handle.get()) != MPG123_OK) {
+        probe.result = Result::Unreadable;
+        return probe;
+    }
+    long rate = 0;
+    bool formatKnown = false;
     off_t wholeFramesEnd = 0;
     qint64 frames = 0;
-    int step = MPG123_OK;
-    while ((step = mpg123_framebyframe_next(handle.get())) == MPG123_OK ||
-           step == MPG123_NEW_FORMAT) {
-        mpg123_frameinfo frame{};
-        if (mpg123_info(handle.get(), &frame) != MPG123_OK)
+    QByteArray piece(1 << 16, Qt::Uninitialized);
+    for (;;) {
+        const ssize_t got = ::read(fd, piece.data(), size_t(piece.size()));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            probe.result = Result::Unreadable;
+            return probe;
+        }
+        if (got == 0)
             break;
-        wholeFramesEnd = mpg123_framepos(handle.get()) + frame.framesize;
-        ++frames;
+        if (mpg123_feed(handle.get(), reinterpret_cast<const unsigned char *>(piece.constData()),
+                        size_t(got)) != MPG123_OK) {
+            probe.result = Result::Unreadable;
+            return probe;
+        }
+        for (;;) {
+            if (!formatKnown) {
+                int channels = 0;
+                int encoding = 0;
+                const int format = mpg123_getformat(handle.get(), &rate, &channels, &encoding);
+                if (format == MPG123_NEED_MORE)
+                    break;
+                if (format != MPG123_OK || rate <= 0) {
+                    probe.result = Result::NotMp3;
+                    return probe;
+                }
+                formatKnown = true;
+            }
+            const int step = mpg123_framebyframe_next(handle.get());
+            if (step == MPG123_NEED_MORE)
+                break;
+            if (step != MPG123_OK && step != MPG123_NEW_FORMAT) {
+                probe.result = Result::NotMp3;
+                return probe;
+            }
+            mpg123_frameinfo frame{};
+            if (mpg123_info(handle.get(), &frame) != MPG123_OK) {
+                probe.result = Result::NotMp3;
+                return probe;
+            }
+            wholeFramesEnd = mpg123_framepos(handle.get()) + frame.framesize;
+            ++frames;
+        }
     }
     const off_t samples = mpg123_length(handle.get());
-    if (step != MPG123_DONE || frames == 0 || samples <= 0) {
+    if (!formatKnown || frames == 0 || samples <= 0) {
         probe.result = Result::NotMp3;
         return probe;
     }
