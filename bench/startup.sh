@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Start-up of the program up to its title window against a bare Qt window of the same size,
-# as whole processes under Xvfb, each run RUNS times in turn; prints the median wall time and
+# as whole processes in a desktop session of their own (tests/session.sh), each run RUNS times in turn; prints the median wall time and
 # peak memory of each and their ratio.
 #   bench/startup.sh BUILD_DIR [RUNS]
 set -euo pipefail
@@ -8,8 +8,8 @@ build="$(cd "$1" && pwd)"
 runs="${2:-15}"
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
-if [ -z "${STARTUP_INSIDE_X:-}" ]; then
-    STARTUP_INSIDE_X=1 exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
+if [ -z "${SORAVIN_SESSION:-}" ]; then
+    exec "$root/tests/session.sh" "$0" "$@"
 fi
 cd "$root/data"
 

@@ -1,47 +1,39 @@
 #!/usr/bin/env bash
-# Starts the built program under a real X server in hostile data folders made here. In each,
+# Starts the built program in its own desktop session in hostile data folders made here. In each,
 # the error boxes come one by one before the title window: each is answered with Return and
 # counted, then the title window must come up at its size with the program still running.
 # Every wait is bounded. The messages' texts are checked in-process by tst_hostile.
 set -euo pipefail
+source "$(dirname "$0")/e2e_lib.sh"
+in_session "$0" "$@"
 program="$1"
 root="$2"
-
-if [ -z "${E2E_INSIDE_X:-}" ]; then
-    E2E_INSIDE_X=1 exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
-fi
 
 work="$(mktemp -d)"
 pid=""
 cleanup() {
-    if [ -n "$pid" ]; then
-        kill "$pid" 2>/dev/null || true
-        wait "$pid" 2>/dev/null || true
-    fi
+    [ -z "$pid" ] || stop_program "$pid"
     rm -rf "$work"
 }
 trap cleanup EXIT
 
-# The size of a window as "WIDTHxHEIGHT".
-size_of() {
-    xwininfo -id "$1" 2>/dev/null | awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w "x" h}'
-}
-
 # run_case NAME BOXES: starts the program in $work/NAME, answers and counts its error boxes
-# and expects BOXES of them, then the title window.
+# and expects BOXES of them, then the title window. Only the windows of this run's process
+# count, and each box is counted once, however often it is seen before it goes.
 run_case() {
     local name="$1" expected="$2"
-    local folder="$work/$name"
-    (cd "$folder" && exec "$program") &
+    E2E_CASE="$name"
+    (cd "$work/$name" && exec "$program") &
     pid=$!
     local boxes=0 seen=" " title="" id size deadline=$((SECONDS + 60))
     # Each step, a box or the title window, may take up to 60 s (noise under the sanitizers).
     while [ -z "$title" ]; do
-        kill -0 "$pid" 2>/dev/null || { echo "$name: the program ended early" >&2; exit 1; }
+        kill -0 "$pid" 2>/dev/null ||
+            fail "the program ended after $boxes error boxes, before the title window"
         local progressed=0
-        for id in $(xdotool search --onlyvisible --name '^Soravin$' 2>/dev/null || true); do
+        for id in $(windows_of "$pid" Soravin); do
             size="$(size_of "$id")"
-            if [ "$size" = "1017x702" ]; then
+            if [ "$size" = 1017x702 ]; then
                 title="$id"
                 break
             fi
@@ -49,38 +41,32 @@ run_case() {
                 seen="$seen$id "
                 boxes=$((boxes + 1))
             fi
-            # Answered, and awaited until it goes; a key sent to the box alone cannot answer
-            # the box after it.
+            # Answered, and awaited until it goes.
             local gone=0
             for _ in $(seq 1 100); do
-                xdotool key --window "$id" Return 2>/dev/null || true
+                press_return_in "$id"
                 sleep 0.1
-                xwininfo -id "$id" 2>/dev/null | grep -q "IsViewable" || { gone=1; break; }
+                is_viewable "$id" || { gone=1; break; }
             done
-            [ "$gone" = 1 ] || { echo "$name: an error box stays after Return" >&2; exit 1; }
+            [ "$gone" = 1 ] || fail "error box $boxes ($size) stays after Return for 10 s"
             progressed=1
         done
         if [ "$progressed" = 1 ]; then
             deadline=$((SECONDS + 60))
         elif [ "$SECONDS" -gt "$deadline" ]; then
-            echo "$name: nothing came for 60 s" >&2
-            exit 1
+            fail "nothing came for 60 s after $boxes error boxes; its windows: $(describe_windows "$pid")"
         fi
         sleep 0.1
     done
-    if [ "$boxes" != "$expected" ]; then
-        echo "$name: $boxes error boxes, expected $expected" >&2
-        exit 1
-    fi
-    xwininfo -id "$title" | grep -q "Map State: IsViewable"
+    [ "$boxes" = "$expected" ] || fail "$boxes error boxes before the title window, expected $expected"
+    is_viewable "$title" || fail "the title window is not viewable"
     # No box comes after the title window.
     sleep 0.5
     local others
-    others="$(xdotool search --onlyvisible --name '^Soravin$' 2>/dev/null | grep -vx "$title" || true)"
-    [ -z "$others" ] || { echo "$name: a window beside the title window" >&2; exit 1; }
-    kill -0 "$pid"
-    kill "$pid"
-    wait "$pid" 2>/dev/null || true
+    others="$(windows_of "$pid" Soravin | grep -vx "$title" || true)"
+    [ -z "$others" ] || fail "a window beside the title window: $(describe_windows "$pid")"
+    kill -0 "$pid" 2>/dev/null || fail "the program ended after the title window came"
+    stop_program "$pid"
     pid=""
     echo "$name: $boxes error boxes, then the title window"
 }

@@ -2,32 +2,23 @@
 # Makes the Debian package from the build folder with cpack and unpacks it into a temporary
 # folder (it is never installed on the machine). Checks its fields and files, validates its
 # menu entry and AppStream file, runs lintian on it, then starts the unpacked program as its
-# menu entry does, in the entry's working folder, under a real X server: the title window
-# comes up and no error box.
+# menu entry does, in the entry's working folder, in a desktop session of its own: the title
+# window comes up and no error box.
 #   tests/package_start.sh BUILD_DIR SOURCE_DIR
 set -euo pipefail
+source "$(dirname "$0")/e2e_lib.sh"
+in_session "$0" "$@"
+E2E_CASE=package
 build="$(cd "$1" && pwd)"
 root="$(cd "$2" && pwd)"
-
-if [ -z "${PACKAGE_INSIDE_X:-}" ]; then
-    PACKAGE_INSIDE_X=1 exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
-fi
 
 work="$(mktemp -d)"
 pid=
 cleanup() {
-    if [ -n "$pid" ]; then
-        kill "$pid" 2>/dev/null || true
-        wait "$pid" 2>/dev/null || true
-    fi
+    [ -z "$pid" ] || stop_program "$pid"
     rm -rf "$work"
 }
 trap cleanup EXIT
-fail() {
-    echo "FAIL: $*" >&2
-    echo "0 passed, 1 failed"
-    exit 1
-}
 
 # The package.
 (cd "$build" && cpack -G DEB -B "$work/out") >"$work/cpack.log" 2>&1 ||
@@ -95,23 +86,13 @@ cd "$x$path"
 "$x$program" &
 pid=$!
 
-# mapped NAME: the ids of the mapped top-level windows with that caption.
-mapped() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null || true; }
-title=
-for _ in $(seq 1 300); do
-    kill -0 "$pid" 2>/dev/null || fail "the program ended early"
-    title="$(mapped Soravin | head -n 1)"
-    [ -n "$title" ] && break
-    sleep 0.1
-done
-[ -n "$title" ] || fail "no window 'Soravin' appeared"
 # An error box is captioned "Soravin" too: the title window is the one of 1017 × 702, and
 # after a moment it is still the only one.
-size() { xwininfo -id "$1" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}'; }
-[ "$(size "$title")" = 1017x702 ] || fail "the window 'Soravin' is $(size "$title"): an error box"
+title="$(wait_for_window "$pid" Soravin)"
+[ "$(size_of "$title")" = 1017x702 ] || fail "the window 'Soravin' is $(size_of "$title"): an error box"
 sleep 1
-windows="$(mapped Soravin)"
-[ "$windows" = "$title" ] || fail "more windows 'Soravin': $(for w in $windows; do size "$w"; done)"
+windows="$(windows_of "$pid" Soravin)"
+[ "$windows" = "$title" ] || fail "more windows than the title window: $(describe_windows "$pid")"
 kill -0 "$pid" 2>/dev/null || fail "the program ended"
 echo "title window is up, no error box"
 echo "1 passed, 0 failed"

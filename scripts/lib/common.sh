@@ -13,7 +13,10 @@ PACKAGE_PACKAGES=(dpkg-dev file lintian)
 # The speech recogniser and its US English model write down the listening recording,
 # which sox decodes for them. Poppler's tools read the page that printing the layout sheet
 # writes to a PDF file.
-TEST_PACKAGES=(xvfb xauth x11-utils xdotool libbenchmark-dev time
+# The end-to-end tests run in a desktop session of their own (tests/session.sh): an X server,
+# a session bus with the accessibility bus, and a sound server with a null output.
+SESSION_PACKAGES=(xvfb x11-utils xdotool dbus-daemon at-spi2-core pulseaudio pulseaudio-utils)
+TEST_PACKAGES=("${SESSION_PACKAGES[@]}" libbenchmark-dev time
                "${PACKAGE_PACKAGES[@]}" desktop-file-utils appstream
                pocketsphinx pocketsphinx-en-us sox libsox-fmt-mp3
                poppler-utils)
