@@ -3,6 +3,7 @@
 #include "app/unhlavni.h"
 #include "app/windowset.h"
 #include "listening/unlisten.h"
+#include "media/recordingdevice.h"
 #include "toolkit/tapplication.h"
 
 #include <QApplication>
@@ -14,6 +15,8 @@
 int main(int argc, char *argv[])
 {
     QApplication qt(argc, argv);
+    // The playback plugin as built, since this program does not lie beside it.
+    TRecordingDevice::setPluginPath(QStringLiteral(SORAVIN_PLUGIN));
     TApplication application;
     Application->Initialize();
     createWindowSet();

@@ -5,6 +5,7 @@
 #include "common/look.h"
 #include "common/textloader.h"
 #include "listening/unexercise.h"
+#include "media/recordingdevice.h"
 
 #include <QFile>
 
@@ -19,6 +20,16 @@ const char *const glossary3 = "texty\\Listening\\Glossary3.txt";
 const char *const glossary4 = "texty\\Listening\\Glossary4.txt";
 const char *const vocabulary1 = "texty\\Listening\\Vocabulary1.txt";
 const char *const vocabulary2 = "texty\\Listening\\Vocabulary2.txt";
+const char *const recording = "poslech\\audio.mp3";
+
+// The recording's own name where the learner is told that it is missing; the device's words
+// for every other failure.
+QString recordingErrorText(int code)
+{
+    if (code == TRecordingDevice::Missing)
+        return QStringLiteral("The recording %1 was not found").arg(QLatin1String(recording));
+    return {};
+}
 
 // The transcript panel and the two page panels: Arial 27 on pale yellow, wrapping.
 TMemoDesign textPanel(TMemoDesign panel)
@@ -44,7 +55,8 @@ TFormDesign TFormListen::design()
             TImageDesign{TCONTROL(Image3), .rect = {376, 24, 265, 65}, .visible = false,
                          .picture = QStringLiteral("title-vocabulary.jpg"),
                          .description = QStringLiteral("VOCABULARY")},
-            TMediaPlayerDesign{TCONTROL(MediaPlayer1), .rect = {224, 46, 85, 30}, .tabOrder = 0},
+            TMediaPlayerDesign{TCONTROL(MediaPlayer1), .rect = {224, 46, 85, 30}, .tabOrder = 0,
+                               .errorText = recordingErrorText},
             TBitBtnDesign{TCONTROL(BitBtn1), .rect = {16, 24, 192, 32},
                           .face = QStringLiteral("face-show-text.bmp"),
                           .label = QStringLiteral("Show text"), .tabOrder = 1,
@@ -89,7 +101,7 @@ TFormDesign TFormListen::design()
 
 void TFormListen::FormCreate()
 {
-    MediaPlayer1->FileName = QFile::decodeName(resolveDataPath("poslech\\audio.mp3").localPath);
+    MediaPlayer1->FileName = QFile::decodeName(resolveDataPath(recording).localPath);
     MediaPlayer1->Open();
 }
 

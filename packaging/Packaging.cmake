@@ -2,6 +2,7 @@
 #
 # `cmake --install` lays out, under the install prefix (GNUInstallDirs):
 #   bin/Soravin                                  the program
+#   lib/soravin/libsoravin_playback.so           its playback plugin (LIBDIR/soravin)
 #   share/soravin/data/                          the sample data folder
 #   share/applications/ID.desktop                the menu entry, started in that data folder
 #   share/icons/hicolor/scalable/apps/ID.svg     its icon
@@ -34,6 +35,7 @@ configure_file(${SORAVIN_PACKAGING_DIR}/copyright
     ${SORAVIN_PACKAGING_BINARY_DIR}/copyright @ONLY)
 
 install(TARGETS Soravin RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS soravin_playback LIBRARY DESTINATION ${SORAVIN_PLUGIN_DIR})
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/data/
     DESTINATION ${CMAKE_INSTALL_DATADIR}/soravin/data)
 install(FILES ${SORAVIN_PACKAGING_DIR}/soravin.svg

@@ -106,4 +106,10 @@ sample upper
 done)
 run_case upper 0
 
-echo "4 passed, 0 failed"
+# The sample folder on a computer whose sound server is gone: one box, for the recording.
+sample nosound
+"$SORAVIN_SESSION" --sound-stop
+run_case nosound 1
+"$SORAVIN_SESSION" --sound-start
+
+echo "5 passed, 0 failed"

@@ -1,13 +1,86 @@
 #include "testsupport.h"
 
 #include "app/windowset.h"
+#include "media/mp3probe.h"
+#include "media/recordingdevice.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTest>
+#include <QTimer>
+
+namespace {
+
+// Playback for the windows under test: the recording takes its real time against the clock,
+// silently, and reports its end. The real playback, through the sound server, is tested in
+// a desktop session of its own.
+class ClockPlayback final : public TPlayback
+{
+public:
+    ClockPlayback()
+    {
+        m_end.setSingleShot(true);
+        QObject::connect(&m_end, &QTimer::timeout, [this] {
+            m_state = State::Stopped;
+            m_from = m_length;
+            if (stopped)
+                stopped(true);
+        });
+    }
+    void setSource(const QString &absolutePath) override
+    {
+        m_length = probeMp3(absolutePath).lengthMs;
+    }
+    void play() override
+    {
+        if (m_state == State::Playing)
+            return;
+        if (m_from >= m_length)
+            m_from = 0;
+        m_state = State::Playing;
+        m_clock.start();
+        m_end.start(int(m_length - m_from));
+    }
+    void pause() override
+    {
+        if (m_state != State::Playing)
+            return;
+        m_from = position();
+        m_end.stop();
+        m_state = State::Paused;
+    }
+    void stop() override
+    {
+        m_end.stop();
+        m_state = State::Stopped;
+        m_from = 0;
+    }
+    qint64 position() const override
+    {
+        if (m_state == State::Playing)
+            return qMin(m_from + m_clock.elapsed(), m_length);
+        return m_from;
+    }
+
+private:
+    State m_state = State::Stopped;
+    qint64 m_length = 0;
+    qint64 m_from = 0;
+    QElapsedTimer m_clock;
+    QTimer m_end;
+};
+
+const bool clockPlayback = [] {
+    TRecordingDevice::setPlaybackFactory([] { return std::make_unique<ClockPlayback>(); });
+    TRecordingDevice::setOutputCheck([] { return true; });
+    return true;
+}();
+
+} // namespace
 
 InDataFolder::InDataFolder(const QString &path) : m_previous(QDir::currentPath())
 {

@@ -4,11 +4,13 @@
 #include "listening/unanswers.h"
 #include "listening/unexercise.h"
 #include "listening/unlisten.h"
+#include "media/recordingdevice.h"
 #include "testsupport.h"
 
 #include <QAccessible>
 #include <QApplication>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTest>
 
 namespace {
@@ -198,6 +200,9 @@ void TestListening::recordingAtStartup_data()
     QTest::newRow("other letter case") << "AUDIO.MP3"
                                        << ""
                                        << "P-P";
+    QTest::newRow("no sound output") << "no output"
+                                     << "No sound output was found on this computer."
+                                     << "---";
 }
 
 void TestListening::recordingAtStartup()
@@ -212,7 +217,7 @@ void TestListening::recordingAtStartup()
     QVERIFY(sample.open(QIODevice::ReadOnly));
     const QByteArray whole = sample.readAll();
     QDir(folder.path() + "/poslech").removeRecursively();
-    if (recording == "sample")
+    if (recording == "sample" || recording == "no output")
         folder.write("poslech/audio.mp3", whole);
     else if (recording == "AUDIO.MP3")
         folder.write("Poslech/AUDIO.MP3", whole);
@@ -223,6 +228,9 @@ void TestListening::recordingAtStartup()
     else if (recording == "truncated")
         folder.write("poslech/audio.mp3", whole.first(whole.size() / 3));
 
+    TRecordingDevice::setOutputCheck([recording] { return recording != "no output"; });
+    const auto outputBack =
+        qScopeGuard([] { TRecordingDevice::setOutputCheck([] { return true; }); });
     StartedProgram program(folder.path());
     QCOMPARE(program.messages, message.isEmpty() ? QStringList{} : QStringList{message});
     QCOMPARE(playerButtons(), buttons);

@@ -1,10 +1,14 @@
 // The audio player: its enabled buttons in every state, worked through its buttons against a
-// device the test scripts, and the real device on short recordings made by the test.
+// device the test scripts, and the real device's open on recordings made by the test. The
+// real device's playback is tested in a desktop session with a sound server (tst_sound).
+#include "media/mp3probe.h"
+#include "media/recordingdevice.h"
 #include "toolkit/exceptions.h"
-#include "toolkit/qtmediadevice.h"
 #include "toolkit/tmediaplayer.h"
 
 #include <QAccessible>
+#include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -103,11 +107,13 @@ private slots:
     void keyboardAndScreenReader();
     void realDeviceOpens_data();
     void realDeviceOpens();
-    void realDevicePlaysToTheEnd();
+    void keyboardFocusFollowsThePlayer_data();
+    void keyboardFocusFollowsThePlayer();
 
 private:
     QTemporaryDir m_folder;
     QString m_shortRecording;
+    qint64 m_shortLength = 0;
 };
 
 void TestPlayer::initTestCase()
@@ -123,6 +129,10 @@ void TestPlayer::initTestCase()
     sox.start("sox",
               {"-n", "-r", "22050", "-c", "1", m_shortRecording, "synth", "1.5", "sine", "440"});
     QVERIFY2(sox.waitForFinished(20000) && sox.exitCode() == 0, sox.readAllStandardError());
+    // A second and a half, and the encoder's padding of its last frame.
+    m_shortLength = probeMp3(m_shortRecording).lengthMs;
+    QVERIFY2(m_shortLength >= 1500 && m_shortLength < 1650,
+             qPrintable(QString::number(m_shortLength)));
 }
 
 void TestPlayer::enabledSet_data()
@@ -239,34 +249,123 @@ void TestPlayer::keyboardAndScreenReader()
     }
 }
 
+namespace {
+
+QByteArray littleEndian32(quint32 value)
+{
+    QByteArray bytes(4, '\0');
+    for (int i = 0; i < 4; ++i)
+        bytes[i] = char(value >> (8 * i));
+    return bytes;
+}
+
+QByteArray syncsafe32(quint32 value)
+{
+    QByteArray bytes(4, '\0');
+    for (int i = 0; i < 4; ++i)
+        bytes[3 - i] = char((value >> (7 * i)) & 0x7f);
+    return bytes;
+}
+
+QByteArray id3v1()
+{
+    return QByteArray("TAG") + QByteArray("Schools in the USA").leftJustified(125, '\0');
+}
+
+// An ID3v2.4 tag with a title; with its footer, as a tag at the end of a file has one.
+QByteArray id3v2(bool footer)
+{
+    const QByteArray text = QByteArray("\x03", 1) + "Schools in the USA";
+    const QByteArray frame = "TIT2" + syncsafe32(quint32(text.size())) + QByteArray(2, '\0') + text;
+    const char flags = footer ? 0x10 : 0;
+    const QByteArray size = syncsafe32(quint32(frame.size()));
+    QByteArray tag = QByteArray("ID3\x04\x00", 5) + flags + size + frame;
+    if (footer)
+        tag += QByteArray("3DI\x04\x00", 5) + flags + size;
+    return tag;
+}
+
+// An APEv2 tag with one item, with or without the header before the items.
+QByteArray apev2(bool header)
+{
+    const QByteArray value = "Schools in the USA";
+    const QByteArray items =
+        littleEndian32(quint32(value.size())) + littleEndian32(0) + QByteArray("Title", 6) + value;
+    const quint32 size = quint32(items.size() + 32);
+    const quint32 flags = header ? 0x80000000u : 0;
+    auto frame = [&](quint32 extra) {
+        return "APETAGEX" + littleEndian32(2000) + littleEndian32(size) + littleEndian32(1) +
+               littleEndian32(flags | extra) + QByteArray(8, '\0');
+    };
+    return (header ? frame(0x20000000u) : QByteArray()) + items + frame(0);
+}
+
+// A Lyrics3v2 tag: its fields, their size in six digits, and its closing mark.
+QByteArray lyrics3v2()
+{
+    const QByteArray body =
+        QByteArray("LYRICSBEGIN") + "IND00002" + "10" + "LYR00020" + "School starts at six";
+    return body + QByteArray::number(body.size()).rightJustified(6, '0') + "LYRICS200";
+}
+
+} // namespace
+
 void TestPlayer::realDeviceOpens_data()
 {
     QTest::addColumn<QString>("kind");
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QByteArray>("after");
     QTest::addColumn<int>("error");
-    QTest::newRow("short recording") << "short" << 0;
-    QTest::newRow("missing") << "missing" << int(TQtMediaDevice::Missing);
-    QTest::newRow("empty") << "empty" << int(TQtMediaDevice::Empty);
-    QTest::newRow("text named .mp3") << "text" << int(TQtMediaDevice::NotMp3);
-    QTest::newRow("sound in another format") << "wav" << int(TQtMediaDevice::NotMp3);
-    QTest::newRow("cut short") << "truncated" << int(TQtMediaDevice::Truncated);
-    QTest::newRow("a folder") << "folder" << int(TQtMediaDevice::Unreadable);
+    const QByteArray none;
+    QTest::newRow("short recording") << "short" << none << none << 0;
+    // Tags and padding that tools add around the frames: taken, and not counted as sound.
+    QTest::newRow("ID3v1 at the end") << "short" << none << id3v1() << 0;
+    QTest::newRow("ID3v2 at the start") << "short" << id3v2(false) << none << 0;
+    QTest::newRow("ID3v2 at the end, with its footer") << "short" << none << id3v2(true) << 0;
+    QTest::newRow("APEv2 with its header") << "short" << none << apev2(true) << 0;
+    QTest::newRow("APEv2 without a header") << "short" << none << apev2(false) << 0;
+    QTest::newRow("APEv2 and ID3v1") << "short" << none << apev2(true) + id3v1() << 0;
+    QTest::newRow("Lyrics3v2 and ID3v1") << "short" << none << lyrics3v2() + id3v1() << 0;
+    QTest::newRow("a few zero bytes") << "short" << none << QByteArray(700, '\0') << 0;
+    QTest::newRow("8 KB of zero bytes, then a tag")
+        << "short" << none << QByteArray(8192, '\0') + apev2(false) << 0;
+    QTest::newRow("all of them") << "short" << id3v2(false)
+                                 << QByteArray(100, '\0') + apev2(true) + lyrics3v2() + id3v1()
+                                 << 0;
+
+    QTest::newRow("missing") << "missing" << none << none << int(TRecordingDevice::Missing);
+    QTest::newRow("empty") << "empty" << none << none << int(TRecordingDevice::Empty);
+    QTest::newRow("text named .mp3") << "text" << none << none << int(TRecordingDevice::NotMp3);
+    QTest::newRow("sound in another format")
+        << "wav" << none << none << int(TRecordingDevice::NotMp3);
+    QTest::newRow("cut short") << "truncated" << none << none << int(TRecordingDevice::Truncated);
+    QTest::newRow("cut short, then tagged")
+        << "truncated" << none << apev2(true) + id3v1() << int(TRecordingDevice::Truncated);
+    QTest::newRow("a folder") << "folder" << none << none << int(TRecordingDevice::Unreadable);
     // Opening a pipe that nobody writes to must not wait for a writer.
-    QTest::newRow("a named pipe") << "pipe" << int(TQtMediaDevice::Unreadable);
+    QTest::newRow("a named pipe") << "pipe" << none << none << int(TRecordingDevice::Unreadable);
+    QTest::newRow("no sound output") << "short" << none << none << int(TRecordingDevice::NoOutput);
+    QTest::newRow("no playback plugin")
+        << "short" << none << none << int(TRecordingDevice::NoPlayer);
 }
 
 void TestPlayer::realDeviceOpens()
 {
     QFETCH(QString, kind);
+    QFETCH(QByteArray, before);
+    QFETCH(QByteArray, after);
     QFETCH(int, error);
 
-    QString path = m_folder.filePath(kind + ".mp3");
+    const QString path = m_folder.filePath(QString::fromLatin1(QTest::currentDataTag()) + ".mp3");
     auto write = [&](const QByteArray &bytes) {
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
+        QCOMPARE(file.write(before + bytes + after), before.size() + bytes.size() + after.size());
     };
     if (kind == "short") {
-        path = m_shortRecording;
+        QFile recording(m_shortRecording);
+        QVERIFY(recording.open(QIODevice::ReadOnly));
+        write(recording.readAll());
     } else if (kind == "empty") {
         write({});
     } else if (kind == "text") {
@@ -286,13 +385,17 @@ void TestPlayer::realDeviceOpens()
         QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
     }
 
-    TQtMediaDevice real;
+    const bool noOutput = error == TRecordingDevice::NoOutput;
+    TRecordingDevice::setOutputCheck([noOutput] { return !noOutput; });
+    TRecordingDevice::setPluginPath(error == TRecordingDevice::NoPlayer
+                                        ? m_folder.filePath("nothing here.so")
+                                        : QStringLiteral(SORAVIN_PLUGIN));
+    TRecordingDevice real;
     QCOMPARE(real.open(path), error);
     QCOMPARE(real.canPlay(), error == 0);
     if (error == 0) {
-        // A second and a half, and the encoder's padding of its last frame.
-        QVERIFY2(real.length() >= 1500 && real.length() < 1650,
-                 qPrintable(QString::number(real.length())));
+        // The frames alone count: as long as the recording without tags and padding.
+        QCOMPARE(real.length(), m_shortLength);
         QCOMPARE(real.mode(), TMediaDevice::Mode::Stopped);
     } else {
         QVERIFY(!real.errorText(error).isEmpty());
@@ -300,33 +403,53 @@ void TestPlayer::realDeviceOpens()
     }
 }
 
-void TestPlayer::realDevicePlaysToTheEnd()
+void TestPlayer::keyboardFocusFollowsThePlayer_data()
 {
-    TQtMediaDevice real;
-    QCOMPARE(real.open(m_shortRecording), 0);
-    int notices = 0;
-    real.setCompletionNotice([&] { ++notices; });
+    QTest::addColumn<QStringList>("keys");
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<QStringList>("deviceLog");
+    // Each key goes to the button that has the keyboard.
+    QTest::newRow("Enter on Play: Pause has the keyboard")
+        << QStringList{"Play", "Enter"} << "Pause" << QStringList{"open", "play"};
+    QTest::newRow("Enter twice on Play pauses")
+        << QStringList{"Play", "Enter", "Enter"} << "Pause" << QStringList{"open", "play", "pause"};
+    QTest::newRow("a third Enter resumes")
+        << QStringList{"Play", "Enter", "Enter", "Enter"} << "Pause"
+        << QStringList{"open", "play", "pause", "resume"};
+    QTest::newRow("Enter on Prev while playing: Play has the keyboard")
+        << QStringList{"Play", "Enter", "Prev", "Enter"} << "Play"
+        << QStringList{"open", "play", "seek"};
+    QTest::newRow("the end while on Pause: Play has the keyboard")
+        << QStringList{"Play", "Enter", "end"} << "Play" << QStringList{"open", "play"};
+}
 
-    QCOMPARE(real.play(), 0);
-    QCOMPARE(real.mode(), TMediaDevice::Mode::Playing);
-    QTRY_VERIFY_WITH_TIMEOUT(real.position() > 200, 5000);
-    QCOMPARE(real.pause(), 0);
-    QCOMPARE(real.mode(), TMediaDevice::Mode::Paused);
-    const qint64 pausedAt = real.position();
-    QTest::qWait(300);
-    // A paused recording keeps its place.
-    QCOMPARE(real.position(), pausedAt);
-    QCOMPARE(notices, 0);
+void TestPlayer::keyboardFocusFollowsThePlayer()
+{
+    QFETCH(QStringList, keys);
+    QFETCH(QString, focus);
+    QFETCH(QStringList, deviceLog);
 
-    QCOMPARE(real.resume(), 0);
-    QTRY_COMPARE_WITH_TIMEOUT(notices, 1, 5000);
-    QCOMPARE(real.mode(), TMediaDevice::Mode::Stopped);
-    QCOMPARE(real.position(), real.length());
-
-    // Back to the start, stopped.
-    QCOMPARE(real.seekToStart(), 0);
-    QCOMPARE(real.position(), 0);
-    QCOMPARE(real.mode(), TMediaDevice::Mode::Stopped);
+    QWidget window;
+    auto *player = new TMediaPlayer(&window);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QApplication::setActiveWindow(&window);
+    player->FileName = "recording.mp3";
+    player->Open();
+    using Glyph = TPlayerButton::Glyph;
+    for (const QString &key : keys) {
+        if (key == "Play" || key == "Prev") {
+            player->button(key == "Play" ? Glyph::Play : Glyph::Prev)->setFocus();
+        } else if (key == "end") {
+            device->finish();
+        } else {
+            QVERIFY(QApplication::focusWidget());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        }
+    }
+    QVERIFY(QApplication::focusWidget());
+    QCOMPARE(QApplication::focusWidget()->objectName(), focus);
+    QCOMPARE(device->log, deviceLog);
 }
 
 QTEST_MAIN(TestPlayer)

@@ -133,6 +133,9 @@ struct TMediaPlayerDesign
     bool visible = true;
     // The player's place in the keyboard order; its enabled buttons are reached in turn.
     int tabOrder = -1;
+    // The window's own words for the device's error codes (an empty text leaves the
+    // device's own).
+    QString (*errorText)(int code) = nullptr;
 };
 
 // The standard print dialog: no control on the screen, so it has no place in the window.

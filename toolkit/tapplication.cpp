@@ -1,5 +1,7 @@
 #include "toolkit/tapplication.h"
 
+#include "toolkit/tmediaplayer.h"
+
 #include "toolkit/exceptions.h"
 
 #include <QAccessible>
@@ -9,6 +11,7 @@
 #include <QFont>
 #include <QMessageBox>
 #include <QPointer>
+#include <QTimer>
 
 TApplication *Application = nullptr;
 
@@ -70,8 +73,41 @@ void TApplication::ShowMainForm()
         main->Show();
 }
 
+namespace {
+
+// Waits for the first paint in the main window, then lets the players get ready once the
+// events of that paint are done: whatever waits for the learner comes after the title window
+// is up.
+class FirstPaint final : public QObject
+{
+public:
+    explicit FirstPaint(QWidget *main) : QObject(main), m_main(main)
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && watched->isWidgetType() &&
+            static_cast<QWidget *>(watched)->window() == m_main) {
+            QCoreApplication::instance()->removeEventFilter(this);
+            QTimer::singleShot(0, this, [this] {
+                TMediaPlayer::programStarted();
+                deleteLater();
+            });
+        }
+        return false;
+    }
+
+private:
+    QWidget *m_main;
+};
+
+} // namespace
+
 void TApplication::Run()
 {
+    if (TForm *main = MainForm())
+        new FirstPaint(main);
     ShowMainForm();
     if (!m_terminated)
         QApplication::exec();

@@ -1,20 +1,37 @@
 #include "toolkit/tmediaplayer.h"
 
+#include "media/recordingdevice.h"
 #include "toolkit/exceptions.h"
-#include "toolkit/qtmediadevice.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QStyleOptionButton>
 #include <QStylePainter>
+#include <QTimer>
 
 namespace {
 
 TMediaPlayer::DeviceFactory &deviceFactory()
 {
-    static TMediaPlayer::DeviceFactory factory = [] { return std::make_unique<TQtMediaDevice>(); };
+    static TMediaPlayer::DeviceFactory factory = [] {
+        return std::make_unique<TRecordingDevice>();
+    };
     return factory;
+}
+
+// The players whose device gets ready once the program has started, and whether it has.
+struct Readiness
+{
+    std::vector<QPointer<TMediaPlayer>> waiting;
+    bool started = false;
+};
+Readiness &readiness()
+{
+    static Readiness state;
+    return state;
 }
 
 // The glyph's outline in a 29 x 30 button, centred.
@@ -168,13 +185,40 @@ void TMediaPlayer::applyDesign(const TMediaPlayerDesign &design)
     setObjectName(design.name);
     setGeometry(design.rect);
     setVisible(design.visible);
+    m_errorText = design.errorText;
+}
+
+void TMediaPlayer::programStarted()
+{
+    Readiness &state = readiness();
+    state.started = true;
+    for (const QPointer<TMediaPlayer> &player : std::exchange(state.waiting, {})) {
+        if (player && player->m_open)
+            player->m_device->prepare();
+    }
 }
 
 void TMediaPlayer::setEnabledButtons(bool play, bool pause, bool prev)
 {
-    m_buttons[0]->setEnabled(play);
-    m_buttons[1]->setEnabled(pause);
-    m_buttons[2]->setEnabled(prev);
+    const std::array<bool, 3> enabled{play, pause, prev};
+    // A button that the press disables hands the keyboard on to the one the learner needs
+    // next: Play to Pause, Pause to Play, Prev to Play. Left to Qt, the focus would move on
+    // along the chain, from Play to Prev, where a second Enter would rewind.
+    for (size_t i = 0; i < 3; ++i) {
+        if (enabled[i])
+            m_buttons[i]->setEnabled(true);
+    }
+    for (size_t i = 0; i < 3; ++i) {
+        if (enabled[i] || !m_buttons[i]->hasFocus())
+            continue;
+        const size_t next = i == 0 ? 1 : 0;
+        if (enabled[next])
+            m_buttons[next]->setFocus(Qt::OtherFocusReason);
+    }
+    for (size_t i = 0; i < 3; ++i) {
+        if (!enabled[i])
+            m_buttons[i]->setEnabled(false);
+    }
 }
 
 void TMediaPlayer::Open()
@@ -186,10 +230,16 @@ void TMediaPlayer::Open()
     }
     m_error = m_device->open(FileName);
     if (m_error != 0) {
-        const QString text = m_device->errorText(m_error);
+        QString text = m_errorText ? m_errorText(m_error) : QString();
+        if (text.isEmpty())
+            text = m_device->errorText(m_error);
         throw EMCIDeviceError(text.isEmpty() ? QStringLiteral("Unknown error code") : text);
     }
     m_open = true;
+    if (readiness().started)
+        m_device->prepare();
+    else
+        readiness().waiting.push_back(this);
     m_canPlay = m_device->canPlay();
     setEnabledButtons(m_canPlay, false, true);
     if (m_device->mode() == TMediaDevice::Mode::Playing)
@@ -241,8 +291,12 @@ void TMediaPlayer::Previous()
     if (!m_open)
         return;
     m_error = m_device->seekToStart();
-    if (m_error == 0)
+    if (m_error == 0) {
         setEnabledButtons(m_canPlay, false, m_buttons[2]->isEnabled());
+        // Back at the start, the learner's next press is Play.
+        if (m_buttons[2]->hasFocus() && m_buttons[0]->isEnabled())
+            m_buttons[0]->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void TMediaPlayer::completionNotice()

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "media/mediadevice.h"
 #include "toolkit/designs.h"
-#include "toolkit/mediadevice.h"
 
 #include <QAbstractButton>
 #include <QWidget>
@@ -54,10 +54,14 @@ public:
     std::array<TPlayerButton *, 3> tabStops() const { return m_buttons; }
     TMediaDevice &device() { return *m_device; }
 
-    // Makes the device of every player made from now on; the program uses Qt Multimedia, a
-    // test a device it scripts.
+    // Makes the device of every player made from now on; the program plays MP3 recordings
+    // (TRecordingDevice), a test uses a device it scripts.
     using DeviceFactory = std::function<std::unique_ptr<TMediaDevice>()>;
     static void setDeviceFactory(DeviceFactory factory);
+
+    // Called once the program has started and waits for the learner: the device gets ready
+    // to play, so that the first Play is heard at once.
+    static void programStarted();
 
 private:
     void completionNotice();
@@ -70,4 +74,5 @@ private:
     bool m_open = false;
     bool m_canPlay = false;
     int m_error = 0;
+    QString (*m_errorText)(int code) = nullptr;
 };

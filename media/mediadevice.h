@@ -32,6 +32,9 @@ public:
     virtual int resume() = 0;
     // Stops playback, if any, and stands at the start.
     virtual int seekToStart() = 0;
+    // Gets ready to play soon, so that the first Play is heard at once; called when the
+    // program has started and waits for the learner.
+    virtual void prepare() {}
 
     // Called when a play or resume ends, however it ended.
     void setCompletionNotice(std::function<void()> notice) { m_notice = std::move(notice); }

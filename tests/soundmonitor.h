@@ -1,0 +1,104 @@
+#pragma once
+
+// What reaches a sound server's output, recorded from its monitor with parec as 16-bit mono
+// samples: the tests and benchmarks of playback on a real sound server.
+#include <QByteArray>
+#include <QElapsedTimer>
+#include <QList>
+#include <QProcess>
+#include <QString>
+#include <QTest>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+inline constexpr int monitorRate = 44100;
+// A sample this loud or louder is sound; the null output's silence is exactly zero.
+inline constexpr int soundThreshold = 300;
+
+class Monitor
+{
+public:
+    explicit Monitor(const QString &sink = QStringLiteral("soravin_null"))
+    {
+        m_parec.start("parec", {"--device=" + sink + ".monitor", "--format=s16le",
+                                "--rate=" + QString::number(monitorRate), "--channels=1",
+                                "--latency-msec=20", "--raw"});
+        m_started = m_parec.waitForStarted(5000);
+    }
+    ~Monitor()
+    {
+        m_parec.kill();
+        m_parec.waitForFinished(5000);
+    }
+    bool started() const { return m_started; }
+
+    // The samples that came since the last call.
+    QList<qint16> take()
+    {
+        // The program's events go on meanwhile: the media pipeline reports to the main thread.
+        QTest::qWait(5);
+        m_pending += m_parec.readAllStandardOutput();
+        const qsizetype count = m_pending.size() / 2;
+        QList<qint16> samples(count);
+        std::memcpy(samples.data(), m_pending.constData(), size_t(count) * 2);
+        m_pending.remove(0, count * 2);
+        return samples;
+    }
+
+    // Listens for up to ms milliseconds; the samples from the first sound on, up to want of
+    // them. Empty when all was silent.
+    QList<qint16> awaitSound(int ms, qsizetype want = monitorRate / 10)
+    {
+        QList<qint16> heard;
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < ms && heard.size() < want) {
+            const QList<qint16> samples = take();
+            qsizetype from = 0;
+            if (heard.isEmpty()) {
+                while (from < samples.size() && std::abs(samples[from]) < soundThreshold)
+                    ++from;
+            }
+            heard += samples.mid(from);
+        }
+        return heard.mid(0, want);
+    }
+
+    // Listens for ms milliseconds, with what came before since the last call: the last want
+    // samples of sound before the silence at the end, and how long that silence lasted.
+    QList<qint16> lastSound(int ms, qsizetype want, int *silentMs)
+    {
+        QList<qint16> all;
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < ms)
+            all += take();
+        qsizetype end = all.size();
+        while (end > 0 && std::abs(all[end - 1]) < soundThreshold)
+            --end;
+        *silentMs = int((all.size() - end) * 1000 / monitorRate);
+        return all.mid(std::max<qsizetype>(0, end - want), std::min(end, want));
+    }
+
+    // Whether ms milliseconds pass with nothing heard.
+    bool silentFor(int ms)
+    {
+        take();
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < ms) {
+            for (qint16 sample : take()) {
+                if (std::abs(sample) >= soundThreshold)
+                    return false;
+            }
+        }
+        return true;
+    }
+
+private:
+    QProcess m_parec;
+    QByteArray m_pending;
+    bool m_started = false;
+};
