@@ -1,10 +1,10 @@
 #include "listening/unlisten.h"
 
-#include "common/datapath.h"
 #include "common/handlersteps.h"
 #include "common/look.h"
 #include "common/textloader.h"
 #include "listening/unexercise.h"
+#include "text/datapath.h"
 
 #include <QFile>
 

@@ -1,6 +1,6 @@
 #include "toolkit/controls.h"
 
-#include "toolkit/codepage.h"
+#include "text/codepage.h"
 #include "toolkit/pictures.h"
 
 #include <QKeyEvent>

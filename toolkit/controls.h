@@ -1,7 +1,7 @@
 #pragma once
 
+#include "text/tstrings.h"
 #include "toolkit/designs.h"
-#include "toolkit/tstrings.h"
 
 #include <QAbstractButton>
 #include <QFont>

@@ -1,6 +1,6 @@
-#include "common/datapath.h"
+#include "text/datapath.h"
 
-#include "toolkit/codepage.h"
+#include "text/codepage.h"
 
 #include <QFile>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "toolkit/codepage.h"
+#include "text/codepage.h"
 
 #include <QTextCodec>
 
