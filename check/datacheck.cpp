@@ -339,8 +339,9 @@ QStringList byteProblems(const QByteArray &bytes, const Utf8Text &utf8, bool fix
                 (fix ? QStringLiteral(" It was not rewritten: Windows-1250 has no ")
                      : QStringLiteral(" Windows-1250 has no ")) +
                 missing.first(std::min<qsizetype>(missing.size(), 3)).join(QStringLiteral(", ")) +
-                QStringLiteral("; replace that, then save the file as Windows-1250 "
-                               "(Central European).");
+                (missing.size() == 1 ? QStringLiteral("; replace it")
+                                     : QStringLiteral("; replace them")) +
+                QStringLiteral(", then save the file as Windows-1250 (Central European).");
         }
         problems << problem;
     } else {
@@ -365,7 +366,7 @@ QStringList byteProblems(const QByteArray &bytes, const Utf8Text &utf8, bool fix
             problems << lineNumber(lineAt(bytes, first)) + QStringLiteral(" holds the byte 0x") +
                             code +
                             QStringLiteral(", which is no character in Windows-1250: the "
-                                           "learner sees nothing in its place") +
+                                           "learner sees no letter there") +
                             (count > 1
                                  ? QStringLiteral(" (%1 such bytes in the file)").arg(number(count))
                                  : QString()) +

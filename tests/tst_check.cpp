@@ -170,16 +170,16 @@ void TestCheck::oneFault_data()
         << "write" << QByteArray("Line\r\nA\xC3\xB1o\r\n")
         << exactly("texty/teorie.txt: saved as UTF-8: the learner sees \"Ă±\" in place of "
                    "\"ñ\", and every Czech letter as two odd characters. Windows-1250 has no "
-                   "\"ñ\" (line 2); replace that, then save the file as Windows-1250 (Central "
+                   "\"ñ\" (line 2); replace it, then save the file as Windows-1250 (Central "
                    "European).")
         << 1 << 1;
     QTest::newRow("byte that Windows-1250 does not define")
         << "texty/teorie.txt"
         << "write" << QByteArray("First\r\nA\x81 and \x98\r\n")
         << exactly("texty/teorie.txt: line 2 holds the byte 0x81, which is no character in "
-                   "Windows-1250: the learner sees nothing in its place (2 such bytes in the "
-                   "file). The file may be in another encoding: save it as Windows-1250 "
-                   "(Central European).")
+                   "Windows-1250: the learner sees no letter there (2 such bytes in the file). "
+                   "The file may be in another encoding: save it as Windows-1250 (Central "
+                   "European).")
         << 1 << 1;
     QTest::newRow("Czech letters in Windows-1250")
         << "texty/teorie.txt"
@@ -373,7 +373,7 @@ void TestCheck::fixLeavesLettersWindows1250Lacks()
     QVERIFY(run.lines.contains(
         QStringLiteral("texty/results3.txt: saved as UTF-8: the learner sees \"Ă±\" in place of "
                        "\"ñ\", and every Czech letter as two odd characters. It was not "
-                       "rewritten: Windows-1250 has no \"ñ\" (line 1); replace that, then save "
+                       "rewritten: Windows-1250 has no \"ñ\" (line 1); replace it, then save "
                        "the file as Windows-1250 (Central European).")));
     QFile file(folder.path() + QStringLiteral("/texty/results3.txt"));
     QVERIFY(file.open(QIODevice::ReadOnly));
