@@ -1,7 +1,7 @@
 // The loader against a plain read of the same file, and a panel showing a document against
 // Qt's text widget given the same text in one call.
 #include "common/textloader.h"
-#include "toolkit/codepage.h"
+#include "text/codepage.h"
 #include "toolkit/controls.h"
 
 #include <QApplication>

@@ -1,28 +1,10 @@
 #pragma once
 
-#include "common/inouterror.h"
-#include "toolkit/tstrings.h"
+#include "text/textdocument.h"
 
 #include <QByteArray>
 
 class TMemo;
-
-// The lines a data file yields.
-using TextDocument = TStrings;
-
-// Splits a data file's bytes into lines by the program's reading rules:
-// - a line ends at LF or CR LF; a CR not followed by LF is dropped and the line goes on;
-// - bytes after the last line break form one more line, but a break at the very end of the
-//   file starts no further empty line; empty lines elsewhere stay;
-// - a byte 26 (Ctrl-Z) ends the text: the line it stands in ends there, nothing after it counts;
-// - every other byte, tab, byte-order mark and blanks included, stays as it is.
-// With complete false the bytes were cut short by a read error: a last line without its
-// line break is incomplete and left out.
-TextDocument splitDocumentLines(QByteArray bytes, bool complete = true);
-
-// Reads a data file named with "\" between folders, relative to the current directory.
-// Throws EInOutError when it cannot be opened, read or closed.
-TextDocument readTextDocument(const QByteArray &path);
 
 // Empties the panel, then fills it with the lines of the data file. On a failure the panel
 // keeps the lines read before it, and EInOutError is thrown.

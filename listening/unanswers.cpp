@@ -1,5 +1,6 @@
 #include "listening/unanswers.h"
 
+#include "common/datafiles.h"
 #include "common/look.h"
 #include "common/textloader.h"
 
@@ -20,5 +21,5 @@ TFormDesign TFormAnswers::design()
 
 void TFormAnswers::FormCreate()
 {
-    LoadMemoFromTextFile(Memo1, "texty\\Listening\\ANSWERS.txt");
+    LoadMemoFromTextFile(Memo1, DataFiles::answers.path);
 }

@@ -1,5 +1,6 @@
 #include "listening/unexercise.h"
 
+#include "common/datafiles.h"
 #include "common/look.h"
 #include "common/textloader.h"
 #include "listening/unanswers.h"
@@ -52,7 +53,7 @@ TFormDesign TFormExercise::design()
 
 void TFormExercise::FormCreate()
 {
-    LoadMemoFromTextFile(Memo1, "texty\\Listening\\questions listening.txt");
+    LoadMemoFromTextFile(Memo1, DataFiles::questions.path);
 }
 
 // "RESULTS"

@@ -1,11 +1,12 @@
 #include "listening/unlisten.h"
 
-#include "common/datapath.h"
+#include "common/datafiles.h"
 #include "common/handlersteps.h"
 #include "common/look.h"
 #include "common/textloader.h"
 #include "listening/unexercise.h"
 #include "media/recordingdevice.h"
+#include "text/datapath.h"
 
 #include <QFile>
 
@@ -13,21 +14,13 @@ TFormListen *FormListen = nullptr;
 
 namespace {
 
-const char *const transcript = "texty\\Listening\\ListeningText.txt";
-const char *const glossary1 = "texty\\Listening\\Glossary1.txt";
-const char *const glossary2 = "texty\\Listening\\Glossary2.txt";
-const char *const glossary3 = "texty\\Listening\\Glossary3.txt";
-const char *const glossary4 = "texty\\Listening\\Glossary4.txt";
-const char *const vocabulary1 = "texty\\Listening\\Vocabulary1.txt";
-const char *const vocabulary2 = "texty\\Listening\\Vocabulary2.txt";
-const char *const recording = "poslech\\audio.mp3";
-
 // The recording's own name where the learner is told that it is missing; the device's words
 // for every other failure.
 QString recordingErrorText(int code)
 {
     if (code == TRecordingDevice::Missing)
-        return QStringLiteral("The recording %1 was not found").arg(QLatin1String(recording));
+        return QStringLiteral("The recording %1 was not found")
+            .arg(QLatin1String(DataFiles::recording));
     return {};
 }
 
@@ -101,7 +94,7 @@ TFormDesign TFormListen::design()
 
 void TFormListen::FormCreate()
 {
-    MediaPlayer1->FileName = QFile::decodeName(resolveDataPath(recording).localPath);
+    MediaPlayer1->FileName = QFile::decodeName(resolveDataPath(DataFiles::recording).localPath);
     MediaPlayer1->Open();
 }
 
@@ -120,7 +113,7 @@ void TFormListen::BitBtn1Click()
     BitBtn2->show();
     BitBtn1->hide();
     showPager(nullptr);
-    LoadMemoFromTextFile(Memo1, transcript);
+    LoadMemoFromTextFile(Memo1, DataFiles::transcript.path);
 }
 
 // "Hide text"
@@ -148,7 +141,7 @@ void TFormListen::BitBtn4Click()
     BitBtn1->show();
     BitBtn2->hide();
     showPager(BitBtn7);
-    loadFacingPages(Memo2, glossary1, Memo3, glossary2);
+    loadFacingPages(Memo2, DataFiles::glossary1.path, Memo3, DataFiles::glossary2.path);
 }
 
 // "Vocabulary": page 1; a transcript that is shown stays beneath the pages.
@@ -159,33 +152,33 @@ void TFormListen::BitBtn5Click()
     showPager(BitBtn9);
     Memo2->show();
     Memo3->show();
-    loadFacingPages(Memo2, glossary1, Memo3, vocabulary1);
+    loadFacingPages(Memo2, DataFiles::glossary1.path, Memo3, DataFiles::vocabulary1.path);
 }
 
 // Glossary "<<"
 void TFormListen::BitBtn6Click()
 {
     showPager(BitBtn7);
-    loadFacingPages(Memo2, glossary1, Memo3, glossary2);
+    loadFacingPages(Memo2, DataFiles::glossary1.path, Memo3, DataFiles::glossary2.path);
 }
 
 // Glossary ">>"
 void TFormListen::BitBtn7Click()
 {
     showPager(BitBtn6);
-    loadFacingPages(Memo2, glossary3, Memo3, glossary4);
+    loadFacingPages(Memo2, DataFiles::glossary3.path, Memo3, DataFiles::glossary4.path);
 }
 
 // Vocabulary "<<"
 void TFormListen::BitBtn8Click()
 {
     showPager(BitBtn9);
-    loadFacingPages(Memo2, glossary1, Memo3, vocabulary1);
+    loadFacingPages(Memo2, DataFiles::glossary1.path, Memo3, DataFiles::vocabulary1.path);
 }
 
 // Vocabulary ">>"
 void TFormListen::BitBtn9Click()
 {
     showPager(BitBtn8);
-    loadFacingPages(Memo2, glossary3, Memo3, vocabulary2);
+    loadFacingPages(Memo2, DataFiles::glossary3.path, Memo3, DataFiles::vocabulary2.path);
 }

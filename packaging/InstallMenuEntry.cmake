@@ -1,5 +1,5 @@
-# Run by `cmake --install`: writes the menu entry and the manual page for the prefix being
-# installed to, and compresses the manual page and the changelog as Debian wants them.
+# Run by `cmake --install`: writes the menu entry and the manual pages for the prefix being
+# installed to, and compresses the manual pages and the changelog as Debian wants them.
 
 # A GNUInstallDirs folder, as an absolute path under the prefix being installed to.
 function(soravin_installed_path out dir)
@@ -27,10 +27,11 @@ set(staging "${SORAVIN_PACKAGING_BINARY_DIR}/installed")
 configure_file("${SORAVIN_PACKAGING_DIR}/soravin.desktop.in"
     "${staging}/${SORAVIN_APP_ID}.desktop" @ONLY)
 configure_file("${SORAVIN_PACKAGING_DIR}/Soravin.1" "${staging}/Soravin.1" @ONLY)
+configure_file("${SORAVIN_PACKAGING_DIR}/soravin-check.1" "${staging}/soravin-check.1" @ONLY)
 configure_file("${SORAVIN_PACKAGING_BINARY_DIR}/changelog" "${staging}/changelog" COPYONLY)
 
 # gzip -n leaves the name and time out of the header, so the same files give the same bytes.
-foreach(name Soravin.1 changelog)
+foreach(name Soravin.1 soravin-check.1 changelog)
     execute_process(COMMAND gzip -9nf "${staging}/${name}" RESULT_VARIABLE failed)
     if(failed)
         message(FATAL_ERROR "gzip ${staging}/${name} failed")
@@ -41,5 +42,5 @@ soravin_installed_path(applications "${SORAVIN_DATADIR}/applications")
 soravin_installed_path(man1 "${SORAVIN_MANDIR}/man1")
 soravin_installed_path(doc "${SORAVIN_DOC_DIR}")
 file(INSTALL "${staging}/${SORAVIN_APP_ID}.desktop" DESTINATION "${applications}")
-file(INSTALL "${staging}/Soravin.1.gz" DESTINATION "${man1}")
+file(INSTALL "${staging}/Soravin.1.gz" "${staging}/soravin-check.1.gz" DESTINATION "${man1}")
 file(INSTALL "${staging}/changelog.gz" DESTINATION "${doc}")

@@ -3,11 +3,13 @@
 # `cmake --install` lays out, under the install prefix (GNUInstallDirs):
 #   bin/Soravin                                  the program
 #   lib/soravin/libsoravin_playback.so           its playback plugin (LIBDIR/soravin)
+#   bin/soravin-check                            the teacher's check of a data folder
 #   share/soravin/data/                          the sample data folder
 #   share/applications/ID.desktop                the menu entry, started in that data folder
 #   share/icons/hicolor/scalable/apps/ID.svg     its icon
 #   share/metainfo/ID.metainfo.xml               the AppStream description
-#   share/man/man1/Soravin.1.gz                  the manual page
+#   share/man/man1/Soravin.1.gz                  the manual pages
+#   share/man/man1/soravin-check.1.gz
 #   share/doc/soravin/                           copyright and changelog
 # `cpack -G DEB` in the build folder (see scripts/package) makes soravin_VERSION_ARCH.deb of
 # the same files under /usr.
@@ -34,7 +36,7 @@ configure_file(${SORAVIN_PACKAGING_DIR}/changelog.in
 configure_file(${SORAVIN_PACKAGING_DIR}/copyright
     ${SORAVIN_PACKAGING_BINARY_DIR}/copyright @ONLY)
 
-install(TARGETS Soravin RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS Soravin soravin-check RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(TARGETS soravin_playback LIBRARY DESTINATION ${SORAVIN_PLUGIN_DIR})
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/data/
     DESTINATION ${CMAKE_INSTALL_DATADIR}/soravin/data)
@@ -45,7 +47,7 @@ install(FILES ${SORAVIN_PACKAGING_BINARY_DIR}/${SORAVIN_APP_ID}.metainfo.xml
     DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${SORAVIN_PACKAGING_BINARY_DIR}/copyright DESTINATION ${SORAVIN_DOC_DIR})
 
-# The menu entry and the manual page name the installed program and data folder, which are
+# The menu entry and the manual pages name the installed program and data folder, which are
 # known only when installing: cpack installs under its own prefix (/usr), not the one
 # configured here. The changelog is compressed there too.
 install(CODE "
@@ -76,7 +78,8 @@ in five sections: Use of English, Reading, Listening, Writing and Speaking.
 .
 The menu entry starts the program in the sample data folder. The teaching
 texts are plain-text files there, so a teacher can start the program in a
-copy of that folder with their own texts.")
+copy of that folder with their own texts; soravin-check reads such a folder
+as the program does and says what a learner would meet there.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 # The menu entry is written at install time with the prefix it is installed to: cpack has to
 # install with that prefix itself and the staging folder as DESTDIR.

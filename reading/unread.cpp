@@ -1,5 +1,6 @@
 #include "reading/unread.h"
 
+#include "common/datafiles.h"
 #include "common/handlersteps.h"
 #include "common/look.h"
 #include "common/textloader.h"
@@ -70,31 +71,31 @@ TFormDesign TFormRead::design()
 void TFormRead::BitBtn1Click()
 {
     showOneOf(Image2, {Image2, Image3, Image4, Image5, Image6});
-    LoadMemoFromTextFile(Memo1, "texty\\reading\\SchoolSystem.txt");
+    LoadMemoFromTextFile(Memo1, DataFiles::schoolSystem.path);
 }
 
 void TFormRead::BitBtn2Click()
 {
     showOneOf(Image3, {Image2, Image3, Image4, Image5, Image6});
-    LoadMemoFromTextFile(Memo1, "texty\\reading\\Kinder.txt");
+    LoadMemoFromTextFile(Memo1, DataFiles::kindergarten.path);
 }
 
 void TFormRead::BitBtn3Click()
 {
     showOneOf(Image4, {Image2, Image3, Image4, Image5, Image6});
-    LoadMemoFromTextFile(Memo1, "texty\\reading\\Elementary.txt");
+    LoadMemoFromTextFile(Memo1, DataFiles::elementary.path);
 }
 
 void TFormRead::BitBtn4Click()
 {
     showOneOf(Image5, {Image2, Image3, Image4, Image5, Image6});
-    LoadMemoFromTextFile(Memo1, "texty\\reading\\HighSchool.txt");
+    LoadMemoFromTextFile(Memo1, DataFiles::highSchool.path);
 }
 
 void TFormRead::BitBtn5Click()
 {
     showOneOf(Image6, {Image2, Image3, Image4, Image5, Image6});
-    LoadMemoFromTextFile(Memo1, "texty\\reading\\Collage.txt");
+    LoadMemoFromTextFile(Memo1, DataFiles::college.path);
 }
 
 void TFormRead::BitBtn6Click()

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Makes the Debian package from the build folder with cpack and unpacks it into a temporary
 # folder (it is never installed on the machine). Checks its fields and files, validates its
-# menu entry and AppStream file, runs lintian on it, then starts the unpacked program as its
-# menu entry does, in the entry's working folder, in a desktop session of its own: the title
-# window comes up and no error box.
+# menu entry and AppStream file, runs lintian on it, runs the unpacked soravin-check on the
+# unpacked sample folder, then starts the unpacked program as its menu entry does, in the
+# entry's working folder, in a desktop session of its own: the title window comes up and no
+# error box.
 #   tests/package_start.sh BUILD_DIR SOURCE_DIR
 set -euo pipefail
 source "$(dirname "$0")/e2e_lib.sh"
@@ -49,9 +50,11 @@ dpkg-deb -x "$deb" "$x"
 [ "$(ls -A "$x")" = usr ] || fail "files outside /usr: $(ls -A "$x")"
 [ ! -e "$x/usr/local" ] || fail "files in /usr/local"
 [ -x "$x/usr/bin/Soravin" ] || fail "no program usr/bin/Soravin"
+[ -x "$x/usr/bin/soravin-check" ] || fail "no program usr/bin/soravin-check"
 [ -f "$x/usr/share/doc/soravin/copyright" ] || fail "no copyright file"
 [ -f "$x/usr/share/doc/soravin/changelog.gz" ] || fail "no changelog"
 [ -f "$x/usr/share/man/man1/Soravin.1.gz" ] || fail "no manual page"
+[ -f "$x/usr/share/man/man1/soravin-check.1.gz" ] || fail "no manual page of soravin-check"
 diff -r "$root/data" "$x/usr/share/soravin/data" ||
     fail "the installed data folder differs from data/"
 desktops=("$x"/usr/share/applications/*.desktop)
@@ -66,7 +69,7 @@ grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" |
 key() { sed -n "s/^$1=//p" "$desktop"; }
 icon="$(key Icon)"
 [ -f "$x/usr/share/icons/hicolor/scalable/apps/$icon.svg" ] || fail "no scalable icon '$icon'"
-echo "files: program, data folder as data/, menu entry $id, icon, AppStream file, docs"
+echo "files: program, check, data folder as data/, menu entry $id, icon, AppStream file, docs"
 
 desktop-file-validate "$desktop" || fail "desktop-file-validate"
 appstreamcli validate --no-net "$metainfo" || fail "appstreamcli validate"
@@ -81,6 +84,17 @@ program="${program//\"/}"
 [ "$program" = /usr/bin/Soravin ] || fail "Exec starts '$program'"
 [ -d "$x$path" ] || fail "the working folder $path is not in the package"
 echo "menu entry: Exec=$exec_line Path=$path"
+
+# The unpacked check passes the unpacked sample folder, and names it as the place to copy a
+# missing file from.
+check="$("$x/usr/bin/soravin-check" "$x$path")" || fail "soravin-check in $path: $check"
+[ "$(tail -n 1 <<<"$check")" = "All 20 files the program reads will show as meant." ] ||
+    fail "soravin-check in $path: $check"
+mkdir -p "$work/empty/texty"
+missing="$("$x/usr/bin/soravin-check" "$work/empty" | head -n 1)" || true
+[[ "$missing" == *"Copy it from $x$path/texty/teorie.txt." ]] ||
+    fail "soravin-check does not name the sample folder: $missing"
+echo "soravin-check: the sample folder passes"
 
 cd "$x$path"
 "$x$program" &

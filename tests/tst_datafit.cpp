@@ -20,6 +20,7 @@ class TestDataFit : public QObject
 private slots:
     void fitsPanel_data();
     void fitsPanel();
+    void linesShownWholeAsScrolled();
 };
 
 void TestDataFit::fitsPanel_data()
@@ -79,6 +80,47 @@ void TestDataFit::fitsPanel()
         height <= memo->viewport()->height(),
         qPrintable(
             QString("text takes %1 of %2 pixels").arg(height).arg(memo->viewport()->height())));
+    QCOMPARE(memo->linesShownWhole(), memo->lines().count());
+}
+
+// What the panel says it shows whole agrees with what it lets the learner scroll: nothing
+// while every line shows, and something once one does not. A panel measures the same before
+// its window was ever shown, as soravin-check measures it.
+void TestDataFit::linesShownWholeAsScrolled()
+{
+    DataFolder folder;
+    folder.writeStartupFiles();
+    StartedProgram program(folder.path());
+    TMemo *memo = FormResults1->Memo1;
+    const auto fill = [memo](qsizetype count) {
+        memo->lines().clear();
+        for (qsizetype i = 0; i < count; ++i)
+            memo->lines().add(i % 3 == 2 ? "A model answer long enough to wrap in the panel"
+                                         : "answer");
+    };
+    constexpr qsizetype most = 30;
+    std::vector<qsizetype> unshown;
+    for (qsizetype count = 0; count <= most; ++count) {
+        fill(count);
+        unshown.push_back(memo->linesShownWhole());
+    }
+    QVERIFY(!FormResults1->isVisible());
+
+    FormResults1->Show();
+    QVERIFY(QTest::qWaitForWindowExposed(FormResults1));
+    for (qsizetype count = 1; count <= most; ++count) {
+        fill(count);
+        settle();
+        const qsizetype shown = memo->linesShownWhole();
+        QCOMPARE(shown, unshown[size_t(count)]);
+        QVERIFY(shown <= count && shown >= unshown[size_t(count - 1)]);
+        QVERIFY2((shown == count) == (memo->verticalScrollBar()->maximum() == 0),
+                 qPrintable(QString("%1 of %2 lines shown whole, scrolls by %3")
+                                .arg(shown)
+                                .arg(count)
+                                .arg(memo->verticalScrollBar()->maximum())));
+    }
+    QVERIFY(unshown.back() > 3 && unshown.back() < most);
 }
 
 QTEST_MAIN(TestDataFit)

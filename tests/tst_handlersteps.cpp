@@ -1,8 +1,8 @@
 // The handler steps that several windows share: one control of a group shown, and a pair of
 // facing pages loaded left first.
 #include "common/handlersteps.h"
-#include "common/inouterror.h"
 #include "testsupport.h"
+#include "text/inouterror.h"
 #include "toolkit/controls.h"
 
 #include <QTest>

@@ -1,8 +1,8 @@
 // The data file loader: the reading rules, the error codes and messages, and what a panel
 // holds after a load.
-#include "common/datapath.h"
 #include "common/textloader.h"
 #include "testsupport.h"
+#include "text/datapath.h"
 #include "toolkit/controls.h"
 
 #include <QDir>

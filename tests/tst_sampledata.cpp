@@ -4,7 +4,7 @@
 
 #include "common/textloader.h"
 #include "testsupport.h"
-#include "toolkit/codepage.h"
+#include "text/codepage.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,13 +1,17 @@
 #include "toolkit/controls.h"
 
-#include "toolkit/codepage.h"
+#include "text/codepage.h"
 #include "toolkit/pictures.h"
 
+#include <QAbstractTextDocumentLayout>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPalette>
+#include <QResizeEvent>
 #include <QStyleOptionFocusRect>
 #include <QStylePainter>
+#include <QTextBlock>
 #include <QTextCursor>
 
 #include <algorithm>
@@ -198,16 +202,10 @@ void TMemo::updateDisplay()
         return;
     m_displayPending = false;
 
-    // The lines are shown one under another; a byte 0 ends what the panel shows of its line,
-    // and so does the limit of a shown line.
+    // The lines are shown one under another.
     // The caret stands at the end of the last line, not on an empty line after it: Qt lays
     // lines out a pixel taller than the designed spacing, and that extra line would push the
     // first line of a full panel out of view. The text is decoded straight into one string.
-    auto shownPart = [](QByteArrayView line) {
-        line = line.first(std::min(line.size(), maxShownLineLength));
-        const void *zero = std::memchr(line.data(), 0, size_t(line.size()));
-        return zero ? line.first(static_cast<const char *>(zero) - line.data()) : line;
-    };
     const qsizetype count = m_lines.count();
     qsizetype total = count > 0 ? count - 1 : 0;
     for (qsizetype i = 0; i < count; ++i)
@@ -230,6 +228,42 @@ QString TMemo::displayedText()
 {
     updateDisplay();
     return toPlainText();
+}
+
+QByteArrayView TMemo::shownPart(QByteArrayView line)
+{
+    line = line.first(std::min(line.size(), maxShownLineLength));
+    const void *zero = std::memchr(line.data(), 0, size_t(line.size()));
+    return zero ? line.first(static_cast<const char *>(zero) - line.data()) : line;
+}
+
+qsizetype TMemo::linesShownWhole()
+{
+    updateDisplay();
+    // A panel that has not been shown yet is given the resizes that showing it sends first:
+    // its own places the viewport, the viewport's lays the text out at the viewport's width.
+    for (QWidget *widget : {static_cast<QWidget *>(this), viewport()}) {
+        if (widget->testAttribute(Qt::WA_PendingResizeEvent)) {
+            widget->setAttribute(Qt::WA_PendingResizeEvent, false);
+            QResizeEvent resize(widget->size(), QSize());
+            QCoreApplication::sendEvent(widget, &resize);
+        }
+    }
+    // The first line starts below the document's margin; each line's height is that of its
+    // rows as wrapped, the last one without the margin beneath it.
+    QAbstractTextDocumentLayout *layout = document()->documentLayout();
+    const qreal room = viewport()->height();
+    qreal bottom = document()->documentMargin();
+    qsizetype shown = 0;
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+        bottom += block.next().isValid()
+                      ? layout->blockBoundingRect(block).height()
+                      : layout->blockBoundingRect(block).height() - document()->documentMargin();
+        if (bottom > room)
+            break;
+        ++shown;
+    }
+    return std::min(shown, m_lines.count());
 }
 
 TEdit::TEdit(QWidget *parent) : QLineEdit(parent) {}

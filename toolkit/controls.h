@@ -1,7 +1,7 @@
 #pragma once
 
+#include "text/tstrings.h"
 #include "toolkit/designs.h"
-#include "toolkit/tstrings.h"
 
 #include <QAbstractButton>
 #include <QFont>
@@ -76,6 +76,9 @@ public:
     // program for many seconds and take most of a gigabyte; a paragraph of a teaching text
     // is a few hundred characters.
     static constexpr qsizetype maxShownLineLength = 65536;
+    // The part of a line the panel shows: up to its first byte 0, and no longer than the
+    // longest line it shows.
+    static QByteArrayView shownPart(QByteArrayView line);
 
     void applyDesign(const TMemoDesign &design);
     TStrings &lines() { return m_lines; }
@@ -85,6 +88,10 @@ public:
     void updateDisplay();
     // The text as shown, brought up to date first.
     QString displayedText();
+    // How many of its lines, from the first, the panel shows whole at its top, as laid out
+    // at its width in its font: all of them when the text fits. A panel without a scroll bar
+    // hides the rest from a reader who does not think of scrolling.
+    qsizetype linesShownWhole();
 
 private:
     void linesChanged();

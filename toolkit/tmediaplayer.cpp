@@ -229,12 +229,8 @@ void TMediaPlayer::Open()
         setEnabledButtons(false, false, false);
     }
     m_error = m_device->open(FileName);
-    if (m_error != 0) {
-        QString text = m_errorText ? m_errorText(m_error) : QString();
-        if (text.isEmpty())
-            text = m_device->errorText(m_error);
-        throw EMCIDeviceError(text.isEmpty() ? QStringLiteral("Unknown error code") : text);
-    }
+    if (m_error != 0)
+        throw EMCIDeviceError(errorText(m_error));
     m_open = true;
     if (readiness().started)
         m_device->prepare();
@@ -244,6 +240,14 @@ void TMediaPlayer::Open()
     setEnabledButtons(m_canPlay, false, true);
     if (m_device->mode() == TMediaDevice::Mode::Playing)
         setEnabledButtons(false, true, true);
+}
+
+QString TMediaPlayer::errorText(int code) const
+{
+    QString text = m_errorText ? m_errorText(code) : QString();
+    if (text.isEmpty())
+        text = m_device->errorText(code);
+    return text.isEmpty() ? QStringLiteral("Unknown error code") : text;
 }
 
 int TMediaPlayer::playFromHere()

@@ -48,6 +48,9 @@ public:
     void Previous();
 
     bool isOpen() const { return m_open; }
+    // The text that Open shows for a device's error code: the window's own words, else the
+    // device's, else "Unknown error code".
+    QString errorText(int code) const;
     int errorCode() const { return m_error; }
     TPlayerButton *button(TPlayerButton::Glyph glyph) const { return m_buttons[size_t(glyph)]; }
     // The buttons in keyboard order, for the window's tab chain.

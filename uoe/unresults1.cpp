@@ -1,5 +1,6 @@
 #include "uoe/unresults1.h"
 
+#include "common/datafiles.h"
 #include "common/look.h"
 #include "common/textloader.h"
 
@@ -19,5 +20,5 @@ TFormDesign TFormResults1::design()
 
 void TFormResults1::FormCreate()
 {
-    LoadMemoFromTextFile(Memo1, "texty\\results2.txt");
+    LoadMemoFromTextFile(Memo1, DataFiles::task2Results.path);
 }

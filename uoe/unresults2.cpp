@@ -1,5 +1,6 @@
 #include "uoe/unresults2.h"
 
+#include "common/datafiles.h"
 #include "common/look.h"
 #include "common/textloader.h"
 
@@ -19,5 +20,5 @@ TFormDesign TFormResults2::design()
 
 void TFormResults2::FormCreate()
 {
-    LoadMemoFromTextFile(Memo1, "texty\\results3.txt");
+    LoadMemoFromTextFile(Memo1, DataFiles::task3Results.path);
 }

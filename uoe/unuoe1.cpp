@@ -1,5 +1,6 @@
 #include "uoe/unuoe1.h"
 
+#include "common/datafiles.h"
 #include "common/textloader.h"
 #include "uoe/uoelook.h"
 
@@ -75,7 +76,7 @@ TFormDesign TFormUoE1::design()
 
 void TFormUoE1::FormCreate()
 {
-    LoadMemoFromTextFile(Memo1, "texty\\teorie.txt");
+    LoadMemoFromTextFile(Memo1, DataFiles::theory.path);
 }
 
 void TFormUoE1::BitBtn1Click()
@@ -86,7 +87,7 @@ void TFormUoE1::BitBtn1Click()
     for (TEdit *edit : {Edit1, Edit2, Edit3, Edit4, Edit5})
         edit->show();
     Image2->hide();
-    LoadMemoFromTextFile(Memo1, "texty\\cviceni dve.txt");
+    LoadMemoFromTextFile(Memo1, DataFiles::task1Exercise.path);
 }
 
 void TFormUoE1::BitBtn3Click()
@@ -99,7 +100,7 @@ void TFormUoE1::BitBtn3Click()
         edit->hide();
     Image2->show();
     Image3->show();
-    LoadMemoFromTextFile(Memo1, "texty\\teorie.txt");
+    LoadMemoFromTextFile(Memo1, DataFiles::theory.path);
 }
 
 void TFormUoE1::BitBtn2Click()

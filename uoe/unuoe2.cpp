@@ -1,5 +1,6 @@
 #include "uoe/unuoe2.h"
 
+#include "common/datafiles.h"
 #include "common/textloader.h"
 #include "uoe/unresults1.h"
 #include "uoe/uoelook.h"
@@ -74,7 +75,7 @@ TFormDesign TFormUoE2::design()
 
 void TFormUoE2::FormCreate()
 {
-    LoadMemoFromTextFile(Memo1, "texty\\cviceni jedna.txt");
+    LoadMemoFromTextFile(Memo1, DataFiles::task2Exercise.path);
 }
 
 void TFormUoE2::BitBtn1Click()

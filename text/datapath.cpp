@@ -1,6 +1,6 @@
-#include "common/datapath.h"
+#include "text/datapath.h"
 
-#include "toolkit/codepage.h"
+#include "text/codepage.h"
 
 #include <QFile>
 #include <QString>
@@ -9,30 +9,24 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <memory>
 
-namespace {
-
-// The name in folder that equals name but for letter case; the first in byte order when
-// several do. Empty when none does or the folder cannot be listed.
-QByteArray findIgnoringCase(const QByteArray &folder, const QString &name)
+QByteArrayList namesIgnoringCase(const QByteArray &folder, const QString &name)
 {
     std::unique_ptr<DIR, int (*)(DIR *)> dir(opendir(folder.constData()), closedir);
     if (!dir)
         return {};
-    QByteArray best;
+    QByteArrayList names;
     while (const dirent *entry = readdir(dir.get())) {
         const QByteArray candidate(entry->d_name);
-        if (QFile::decodeName(candidate).compare(name, Qt::CaseInsensitive) != 0)
-            continue;
-        if (best.isEmpty() || candidate < best)
-            best = candidate;
+        if (QFile::decodeName(candidate).compare(name, Qt::CaseInsensitive) == 0)
+            names.append(candidate);
     }
-    return best;
+    std::sort(names.begin(), names.end());
+    return names;
 }
-
-} // namespace
 
 ResolvedDataPath resolveDataPath(const QByteArray &path)
 {
@@ -51,13 +45,13 @@ ResolvedDataPath resolveDataPath(const QByteArray &path)
                 result.localPath = folder + '/' + entry;
                 return result;
             }
-            const QByteArray other = findIgnoringCase(folder, names[i]);
-            if (other.isEmpty()) {
+            const QByteArrayList others = namesIgnoringCase(folder, names[i]);
+            if (others.isEmpty()) {
                 result.localPath = folder + '/' + entry;
                 result.missingError = last ? 2 : 3;
                 return result;
             }
-            entry = other;
+            entry = others.front();
             if (::stat((folder + '/' + entry).constData(), &info) != 0) {
                 result.localPath = folder + '/' + entry;
                 return result;

@@ -1,3 +1,3 @@
-#include "toolkit/exceptions.h"
+#include "text/exception.h"
 
 Exception::Exception(QString message) : m_message(std::move(message)), m_what(m_message.toUtf8()) {}

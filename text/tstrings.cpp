@@ -1,4 +1,4 @@
-#include "toolkit/tstrings.h"
+#include "text/tstrings.h"
 
 TStrings::TStrings(QByteArray buffer, std::vector<Span> spans)
     : m_buffer(std::move(buffer)), m_spans(std::move(spans))

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "toolkit/exceptions.h"
+#include "text/exception.h"
 
 // A failure of the file system while a data file is opened, read or closed. It carries the
 // error code and the message that the code stands for.

@@ -1,4 +1,4 @@
-#include "common/inouterror.h"
+#include "text/inouterror.h"
 
 #include <cerrno>
 

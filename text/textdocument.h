@@ -1,0 +1,27 @@
+#pragma once
+
+#include "text/inouterror.h"
+#include "text/tstrings.h"
+
+#include <QByteArray>
+
+// The lines a data file yields.
+using TextDocument = TStrings;
+
+// Splits a data file's bytes into lines by the program's reading rules:
+// - a line ends at LF or CR LF; a CR not followed by LF is dropped and the line goes on;
+// - bytes after the last line break form one more line, but a break at the very end of the
+//   file starts no further empty line; empty lines elsewhere stay;
+// - a byte 26 (Ctrl-Z) ends the text: the line it stands in ends there, nothing after it counts;
+// - every other byte, tab, byte-order mark and blanks included, stays as it is.
+// With complete false the bytes were cut short by a read error: a last line without its
+// line break is incomplete and left out.
+TextDocument splitDocumentLines(QByteArray bytes, bool complete = true);
+
+// Reads a data file named with "\" between folders, relative to the current directory.
+// Throws EInOutError when it cannot be opened, read or closed.
+TextDocument readTextDocument(const QByteArray &path);
+
+// Opens, reads and closes a data file as readTextDocument does, appending its lines to into.
+// On a failure the lines read before it stay appended and EInOutError is thrown.
+void appendTextDocument(const QByteArray &path, TStrings &into);
