@@ -1,10 +1,10 @@
 #include "media/mp3probe.h"
 
+#include "text/regularfile.h"
+
 #include <QFile>
 
-#include <fcntl.h>
 #include <mpg123.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -20,16 +20,6 @@ struct HandleDeleter
     {
         mpg123_close(handle);
         mpg123_delete(handle);
-    }
-};
-
-struct OpenFile
-{
-    int fd = -1;
-    ~OpenFile()
-    {
-        if (fd >= 0)
-            ::close(fd);
     }
 };
 
@@ -133,23 +123,17 @@ Mp3Probe probeMp3(const QString &path)
 {
     using Result = Mp3Probe::Result;
     Mp3Probe probe;
-    // Not blocking on open, so that a pipe in place of the recording cannot hang the program;
-    // the check below refuses anything but a regular file.
-    const OpenFile file{
-        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
-    const int fd = file.fd;
-    if (fd < 0) {
-        probe.result = errno == ENOENT || errno == ENOTDIR ? Result::Missing : Result::Unreadable;
+    // Opened as every data file is: a pipe in place of the recording is refused, never
+    // waited on.
+    RegularFile file;
+    const int opened = file.open(QFile::encodeName(path));
+    if (opened != 0) {
+        probe.result = opened == ENOENT || opened == ENOTDIR ? Result::Missing : Result::Unreadable;
         return probe;
     }
-    struct stat info
-    {
-    };
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        probe.result = Result::Unreadable;
-        return probe;
-    }
-    if (info.st_size == 0) {
+    const int fd = file.fd();
+    const off_t fileSize = off_t(file.size());
+    if (fileSize == 0) {
         probe.result = Result::Empty;
         return probe;
     }
@@ -181,7 +165,7 @@ Mp3Probe probeMp3(const QString &path)
     bool formatKnown = false;
     off_t wholeFramesEnd = 0;
     qint64 frames = 0;
-    const off_t tagsStart = endOfTags(fd, info.st_size);
+    const off_t tagsStart = endOfTags(fd, fileSize);
     const off_t zerosStart = startOfZeros(fd, tagsStart);
     // Zero padding beyond the library's search for the next frame ends the frames there.
     const auto paddingFollows = [&] { return frames > 0 && wholeFramesEnd >= zerosStart; };
