@@ -10,6 +10,7 @@
 #include <QMessageBox>
 #include <QScrollBar>
 #include <QTest>
+#include <QTextBlock>
 #include <QTimer>
 
 #include <memory>
@@ -152,7 +153,7 @@ private slots:
     void controlsAndLayout();
     void minimizingMainWindowTakesOthersAlong();
     void buttonFaceIsCentredAndSinksWhenHeld();
-    void panelKeepsCaretInView();
+    void panelShowsItsFirstLine();
     void accessibility();
 
 private:
@@ -425,7 +426,7 @@ void TestToolkit::buttonFaceIsCentredAndSinksWhenHeld()
     QVERIFY(down != up);
 }
 
-void TestToolkit::panelKeepsCaretInView()
+void TestToolkit::panelShowsItsFirstLine()
 {
     TMemo memo;
     memo.resize(150, 60);
@@ -434,10 +435,12 @@ void TestToolkit::panelKeepsCaretInView()
         memo.lines().add(QByteArray::number(i));
     QCoreApplication::processEvents();
     QCOMPARE(memo.blockCount(), 100);
-    // The panel shows its last lines, with the caret at the end of the last one.
-    QCOMPARE(memo.textCursor().position(), memo.document()->characterCount() - 1);
-    QVERIFY(memo.verticalScrollBar()->value() > 90);
+    // The panel shows its first lines, with the caret before the first one.
+    QCOMPARE(memo.textCursor().position(), 0);
+    QVERIFY(memo.verticalScrollBar()->maximum() > 90);
+    QCOMPARE(memo.verticalScrollBar()->value(), 0);
     QVERIFY(memo.viewport()->rect().contains(memo.cursorRect()));
+    QCOMPARE(memo.cursorForPosition(QPoint(5, 5)).block().text(), QStringLiteral("0"));
 }
 
 void TestToolkit::accessibility()

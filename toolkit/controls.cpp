@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPalette>
+#include <QScrollBar>
 #include <QStyleOptionFocusRect>
 #include <QStylePainter>
 #include <QTextCursor>
@@ -199,10 +200,10 @@ void TMemo::updateDisplay()
     m_displayPending = false;
 
     // The lines are shown one under another; a byte 0 ends what the panel shows of its line,
-    // and so does the limit of a shown line.
-    // The caret stands at the end of the last line, not on an empty line after it: Qt lays
-    // lines out a pixel taller than the designed spacing, and that extra line would push the
-    // first line of a full panel out of view. The text is decoded straight into one string.
+    // and so does the limit of a shown line. No line break follows the last line: Qt lays
+    // lines out a pixel taller than the designed spacing, and an empty line after the text
+    // would make a panel that just holds it scroll. The text is decoded straight into one
+    // string.
     auto shownPart = [](QByteArrayView line) {
         line = line.first(std::min(line.size(), maxShownLineLength));
         const void *zero = std::memchr(line.data(), 0, size_t(line.size()));
@@ -220,10 +221,13 @@ void TMemo::updateDisplay()
         out = decodeCp1250Into(shownPart(m_lines.line(i)), out);
     }
     setPlainText(shown);
-    // Setting the caret keeps it in view.
+    // A text is read from its beginning: the caret stands before the first line and the panel
+    // shows that line at its top, with or without a scroll bar.
     QTextCursor caret = textCursor();
-    caret.movePosition(QTextCursor::End);
+    caret.movePosition(QTextCursor::Start);
     setTextCursor(caret);
+    verticalScrollBar()->setValue(0);
+    horizontalScrollBar()->setValue(0);
 }
 
 QString TMemo::displayedText()

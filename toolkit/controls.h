@@ -64,7 +64,7 @@ private:
 
 // A multi-line text panel over a list of 8-bit lines. Changes to the lines are shown once
 // the current handler has finished, so a load of many lines redraws the panel only once;
-// afterwards the caret stands at the end of the last line and is kept in view.
+// afterwards the panel shows the text from its first line, with the caret before it.
 class TMemo : public QPlainTextEdit
 {
     Q_OBJECT
