@@ -133,6 +133,8 @@ void whenBoxIsUp(std::function<void(QMessageBox *)> inspect)
 } // namespace
 
 Q_DECLARE_METATYPE(std::vector<TControlDesign>)
+Q_DECLARE_METATYPE(TBorder)
+Q_DECLARE_METATYPE(TScrollBars)
 
 class TestToolkit : public QObject
 {
@@ -154,6 +156,8 @@ private slots:
     void minimizingMainWindowTakesOthersAlong();
     void buttonFaceIsCentredAndSinksWhenHeld();
     void panelShowsItsFirstLine();
+    void panelTextKeepsClearOfEdges_data();
+    void panelTextKeepsClearOfEdges();
     void accessibility();
 
 private:
@@ -441,6 +445,49 @@ void TestToolkit::panelShowsItsFirstLine()
     QCOMPARE(memo.verticalScrollBar()->value(), 0);
     QVERIFY(memo.viewport()->rect().contains(memo.cursorRect()));
     QCOMPARE(memo.cursorForPosition(QPoint(5, 5)).block().text(), QStringLiteral("0"));
+}
+
+void TestToolkit::panelTextKeepsClearOfEdges_data()
+{
+    QTest::addColumn<TBorder>("border");
+    QTest::addColumn<TScrollBars>("scrollBars");
+    QTest::newRow("border and scroll bar") << TBorder::Sunken << TScrollBars::Vertical;
+    QTest::newRow("neither") << TBorder::None << TScrollBars::None;
+}
+
+// Letters do not touch the panel's border or its scroll bar: the outer columns of the text
+// area show only the panel's colour, however full its lines are.
+void TestToolkit::panelTextKeepsClearOfEdges()
+{
+    QFETCH(TBorder, border);
+    QFETCH(TScrollBars, scrollBars);
+
+    const QColor paper(0xFB, 0xEF, 0x9F);
+    TMemo memo;
+    memo.applyDesign(
+        {.control = nullptr,
+         .name = QStringLiteral("Memo1"),
+         .rect = {0, 0, 240, 120},
+         .font = TFontDesign{.family = QStringLiteral("Arial"), .pixelHeight = 24, .bold = true},
+         .color = paper,
+         .scrollBars = scrollBars,
+         .border = border});
+    memo.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&memo));
+    memo.lines().add(QByteArray(200, 'W'));
+    memo.lines().add(QByteArray(200, 'M'));
+    memo.updateDisplay();
+    const QImage text = memo.viewport()->grab().toImage();
+    const QColor base = paper;
+    int inkNearLeft = 0;
+    for (int y = 0; y < text.height(); ++y) {
+        for (int x : {0, 1, 2, text.width() - 3, text.width() - 2, text.width() - 1})
+            QVERIFY2(text.pixelColor(x, y) == base,
+                     qPrintable(QStringLiteral("ink at %1, %2").arg(x).arg(y)));
+        for (int x = 3; x < 10; ++x)
+            inkNearLeft += text.pixelColor(x, y) != base;
+    }
+    QVERIFY(inkNearLeft > 0);
 }
 
 void TestToolkit::accessibility()

@@ -155,9 +155,9 @@ TMemo::TMemo(QWidget *parent) : QPlainTextEdit(parent)
 {
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
     setTabChangesFocus(true);
-    // Text starts close to the panel's edge, as in a classic edit control, so a panel holds
-    // as many lines as its height has room for.
-    document()->setDocumentMargin(2);
+    // Text keeps a few pixels clear of the border and the scroll bar, little enough that a
+    // panel still holds as many lines as its height has room for.
+    document()->setDocumentMargin(4);
     m_lines.setOnChange([this] { linesChanged(); });
 }
 
