@@ -1,6 +1,7 @@
 // The toolkit layer on its own: the error display and title rules, errors in handlers, the
 // window builder's checks, and how the controls look and what they tell a screen reader.
 #include "toolkit/tapplication.h"
+#include "toolkit/tmediaplayer.h"
 #include "toolkit/tprintdialog.h"
 
 #include <QAbstractButton>
@@ -13,6 +14,7 @@
 #include <QTextBlock>
 #include <QTimer>
 
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -135,6 +137,7 @@ void whenBoxIsUp(std::function<void(QMessageBox *)> inspect)
 Q_DECLARE_METATYPE(std::vector<TControlDesign>)
 Q_DECLARE_METATYPE(TBorder)
 Q_DECLARE_METATYPE(TScrollBars)
+Q_DECLARE_METATYPE(TPlayerButton::Glyph)
 
 class TestToolkit : public QObject
 {
@@ -158,6 +161,8 @@ private slots:
     void panelShowsItsFirstLine();
     void panelTextKeepsClearOfEdges_data();
     void panelTextKeepsClearOfEdges();
+    void disabledPlayerGlyphStandsOut_data();
+    void disabledPlayerGlyphStandsOut();
     void accessibility();
 
 private:
@@ -488,6 +493,41 @@ void TestToolkit::panelTextKeepsClearOfEdges()
             inkNearLeft += text.pixelColor(x, y) != base;
     }
     QVERIFY(inkNearLeft > 0);
+}
+
+void TestToolkit::disabledPlayerGlyphStandsOut_data()
+{
+    QTest::addColumn<TPlayerButton::Glyph>("glyph");
+    QTest::newRow("Play") << TPlayerButton::Glyph::Play;
+    QTest::newRow("Pause") << TPlayerButton::Glyph::Pause;
+    QTest::newRow("Prev") << TPlayerButton::Glyph::Prev;
+}
+
+// A disabled player button shows its glyph as a grey outline that a learner can still tell
+// from the button face: at least three to one in contrast.
+void TestToolkit::disabledPlayerGlyphStandsOut()
+{
+    QFETCH(TPlayerButton::Glyph, glyph);
+
+    QWidget host;
+    TPlayerButton button(glyph, &host);
+    button.resize(29, 30);
+    button.setEnabled(false);
+    const QImage shown = button.grab().toImage();
+    const auto luminance = [](QColor c) {
+        const auto channel = [](double v) {
+            return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) +
+               0.0722 * channel(c.blueF());
+    };
+    const double face = luminance(shown.pixelColor(5, 15));
+    double darkest = face;
+    for (int y = 9; y <= 22; ++y)
+        for (int x = 8; x <= 21; ++x)
+            darkest = std::min(darkest, luminance(shown.pixelColor(x, y)));
+    const double contrast = (face + 0.05) / (darkest + 0.05);
+    QVERIFY2(contrast >= 3.0, qPrintable(QStringLiteral("contrast %1").arg(contrast)));
 }
 
 void TestToolkit::accessibility()
