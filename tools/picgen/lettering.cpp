@@ -228,29 +228,52 @@ QImage drawTitleFromSet(QSize size, const QString &text, const std::vector<Title
     return img;
 }
 
-QImage drawFace(QSize size, const QString &label)
+namespace {
+// A face is a little larger than its button, which centres it and clips it. The whole face,
+// frame and lettering, is drawn in the part that the button shows; the spare pixels around
+// it carry on the colour of the frame's outer edge beside them.
+QImage faceAround(QSize size, const QRect &shown, const QImage &part)
 {
-    QImage img = faceGround(size);
-    QPainter p(&img);
-    prepare(p);
-    const double px = size.height() * 0.56;
-    const QFont font = pixelFont(kSans, px, QFont::Bold);
-    const QRectF box(8, 3, size.width() - 17, size.height() - 7);
-    paintFaceLabel(p, fittedText(label, font, box));
+    QImage img = canvas(size);
+    const int ratio = int(img.devicePixelRatio());
+    const QPoint at = shown.topLeft() * ratio;
+    const int w = part.width(), h = part.height();
+    for (int y = 0; y < img.height(); ++y) {
+        const QRgb *from =
+            reinterpret_cast<const QRgb *>(part.constScanLine(std::clamp(y - at.y(), 0, h - 1)));
+        QRgb *to = reinterpret_cast<QRgb *>(img.scanLine(y));
+        for (int x = 0; x < img.width(); ++x)
+            to[x] = from[std::clamp(x - at.x(), 0, w - 1)];
+    }
     return img;
 }
+} // namespace
 
-QImage drawModuleFace(QSize size)
+QImage drawFace(QSize size, const QRect &shown, const QString &label)
 {
-    QImage img = faceGround(size);
-    QPainter p(&img);
+    QImage part = faceGround(shown.size());
+    QPainter p(&part);
+    prepare(p);
+    const double px = shown.height() * 0.56;
+    const QFont font = pixelFont(kSans, px, QFont::Bold);
+    const QRectF box(8, 3, shown.width() - 17, shown.height() - 7);
+    paintFaceLabel(p, fittedText(label, font, box));
+    p.end();
+    return faceAround(size, shown, part);
+}
+
+QImage drawModuleFace(QSize size, const QRect &shown)
+{
+    QImage part = faceGround(shown.size());
+    QPainter p(&part);
     prepare(p);
     const QFont font = pixelFont(kHeavyItalicSerif, 27, QFont::DemiBold, true);
     const QPainterPath text = fittedText(QStringLiteral("Výukový modul"), font,
-                                         QRectF(10, 4, size.width() - 21, size.height() - 9));
+                                         QRectF(10, 4, shown.width() - 21, shown.height() - 9));
     softShadow(p, text, QPointF(1.5, 1.5), 2, QColor(0x40, 0x10, 0x00, 190));
     p.strokePath(text,
                  QPen(QColor(0x3A, 0x12, 0x00), 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     paintFaceLabel(p, text);
-    return img;
+    p.end();
+    return faceAround(size, shown, part);
 }

@@ -22,9 +22,25 @@ struct Picture
     std::function<QImage(QSize)> draw;
 };
 
-auto face(const char *label)
+// The part of a face that every button showing it shows: a button centres its face, with
+// the offset of an odd difference rounded towards zero, and clips it.
+QRect shownPart(QSize face, const std::vector<QSize> &buttons)
 {
-    return [text = QString::fromUtf8(label)](QSize s) { return drawFace(s, text); };
+    QRect shown(QPoint(0, 0), face);
+    for (const QSize &button : buttons) {
+        const QPoint offset((button.width() - face.width()) / 2,
+                            (button.height() - face.height()) / 2);
+        shown &= QRect(-offset, button);
+    }
+    return shown;
+}
+
+// A face with its label, and the sizes of the buttons that show it.
+auto face(const char *label, std::vector<QSize> buttons)
+{
+    return [text = QString::fromUtf8(label), buttons](QSize s) {
+        return drawFace(s, shownPart(s, buttons), text);
+    };
 }
 
 auto sectionTitle(const char *text, QPoint at)
@@ -87,34 +103,38 @@ const std::vector<Picture> &pictures()
         {"title-collage-and-university.jpg", {477, 64}, readingTitle("COLLAGE AND UNIVERSITY")},
         {"title-glossary.jpg", {201, 64}, sectionTitle("GLOSSARY", QPoint(400, 24))},
         {"title-vocabulary.jpg", {248, 64}, sectionTitle("VOCABULARY", QPoint(376, 24))},
-        // button faces
-        {"face-vyukovy-modul.bmp", {350, 38}, drawModuleFace},
-        {"face-use-of-english.bmp", {258, 38}, face("Use of English")},
-        {"face-reading.bmp", {260, 38}, face("Reading")},
-        {"face-listening.bmp", {257, 38}, face("Listening")},
-        {"face-writing.bmp", {259, 38}, face("Writing")},
-        {"face-speaking.bmp", {260, 38}, face("Speaking")},
-        {"face-task-1.bmp", {135, 34}, face("TASK 1")},
-        {"face-task-2.bmp", {135, 34}, face("TASK 2")},
-        {"face-task-3.bmp", {135, 34}, face("TASK 3")},
-        {"face-exercise.bmp", {194, 34}, face("Exercise")},
-        {"face-theory.bmp", {194, 34}, face("Theory")},
-        {"face-results.bmp", {150, 34}, face("RESULTS")},
-        {"face-hide.bmp", {150, 34}, face("HIDE")},
-        {"face-school-system.bmp", {303, 34}, face("School system")},
-        {"face-pre-primary-school.bmp", {306, 34}, face("Pre - Primary school")},
-        {"face-primary-school.bmp", {302, 34}, face("Primary school")},
-        {"face-secondary-school.bmp", {305, 34}, face("Secondary school")},
-        {"face-tertiary-school.bmp", {301, 34}, face("Tertiary school")},
-        {"face-key-words.bmp", {139, 30}, face("Key words")},
-        {"face-show-text.bmp", {196, 34}, face("Show text")},
-        {"face-hide-text.bmp", {192, 34}, face("Hide text")},
-        {"face-glossary.bmp", {197, 34}, face("Glossary")},
-        {"face-vocabulary.bmp", {194, 34}, face("Vocabulary")},
-        {"face-back.bmp", {78, 34}, face("<<")},
-        {"face-forward.bmp", {78, 34}, face(">>")},
-        {"face-layout.bmp", {151, 34}, face("LAYOUT")},
-        {"face-print.bmp", {121, 34}, face("PRINT")},
+        // button faces, with the sizes of the buttons that show them
+        {"face-vyukovy-modul.bmp",
+         {350, 38},
+         [](QSize s) {
+             return drawModuleFace(s, shownPart(s, {{349, 37}}));
+         }},
+        {"face-use-of-english.bmp", {258, 38}, face("Use of English", {{257, 37}})},
+        {"face-reading.bmp", {260, 38}, face("Reading", {{259, 37}})},
+        {"face-listening.bmp", {257, 38}, face("Listening", {{256, 37}})},
+        {"face-writing.bmp", {259, 38}, face("Writing", {{258, 37}})},
+        {"face-speaking.bmp", {260, 38}, face("Speaking", {{259, 37}})},
+        {"face-task-1.bmp", {135, 34}, face("TASK 1", {{134, 33}, {134, 32}})},
+        {"face-task-2.bmp", {135, 34}, face("TASK 2", {{134, 33}, {134, 32}})},
+        {"face-task-3.bmp", {135, 34}, face("TASK 3", {{134, 33}, {132, 32}})},
+        {"face-exercise.bmp", {194, 34}, face("Exercise", {{193, 33}, {191, 32}})},
+        {"face-theory.bmp", {194, 34}, face("Theory", {{193, 33}})},
+        {"face-results.bmp", {150, 34}, face("RESULTS", {{149, 33}, {149, 31}})},
+        {"face-hide.bmp", {150, 34}, face("HIDE", {{149, 33}})},
+        {"face-school-system.bmp", {303, 34}, face("School system", {{300, 33}})},
+        {"face-pre-primary-school.bmp", {306, 34}, face("Pre - Primary school", {{302, 33}})},
+        {"face-primary-school.bmp", {302, 34}, face("Primary school", {{300, 33}})},
+        {"face-secondary-school.bmp", {305, 34}, face("Secondary school", {{302, 33}})},
+        {"face-tertiary-school.bmp", {301, 34}, face("Tertiary school", {{300, 33}})},
+        {"face-key-words.bmp", {139, 30}, face("Key words", {{138, 28}})},
+        {"face-show-text.bmp", {196, 34}, face("Show text", {{192, 32}})},
+        {"face-hide-text.bmp", {192, 34}, face("Hide text", {{191, 32}})},
+        {"face-glossary.bmp", {197, 34}, face("Glossary", {{193, 32}})},
+        {"face-vocabulary.bmp", {194, 34}, face("Vocabulary", {{192, 32}})},
+        {"face-back.bmp", {78, 34}, face("<<", {{75, 32}})},
+        {"face-forward.bmp", {78, 34}, face(">>", {{75, 32}})},
+        {"face-layout.bmp", {151, 34}, face("LAYOUT", {{150, 32}})},
+        {"face-print.bmp", {121, 34}, face("PRINT", {{120, 32}})},
         // plain pictures
         {"cover.jpg", {838, 277}, drawCover},
         {"word-box.bmp", {624, 71}, drawWordBox},
