@@ -228,27 +228,9 @@ QImage drawTitleFromSet(QSize size, const QString &text, const std::vector<Title
     return img;
 }
 
-namespace {
 // A face is a little larger than its button, which centres it and clips it. The whole face,
 // frame and lettering, is drawn in the part that the button shows; the spare pixels around
 // it carry on the colour of the frame's outer edge beside them.
-QImage faceAround(QSize size, const QRect &shown, const QImage &part)
-{
-    QImage img = canvas(size);
-    const int ratio = int(img.devicePixelRatio());
-    const QPoint at = shown.topLeft() * ratio;
-    const int w = part.width(), h = part.height();
-    for (int y = 0; y < img.height(); ++y) {
-        const QRgb *from =
-            reinterpret_cast<const QRgb *>(part.constScanLine(std::clamp(y - at.y(), 0, h - 1)));
-        QRgb *to = reinterpret_cast<QRgb *>(img.scanLine(y));
-        for (int x = 0; x < img.width(); ++x)
-            to[x] = from[std::clamp(x - at.x(), 0, w - 1)];
-    }
-    return img;
-}
-} // namespace
-
 QImage drawFace(QSize size, const QRect &shown, const QString &label)
 {
     QImage part = faceGround(shown.size());
@@ -259,7 +241,7 @@ QImage drawFace(QSize size, const QRect &shown, const QString &label)
     const QRectF box(8, 3, shown.width() - 17, shown.height() - 7);
     paintFaceLabel(p, fittedText(label, font, box));
     p.end();
-    return faceAround(size, shown, part);
+    return extendedFrom(part, size, shown.topLeft());
 }
 
 QImage drawModuleFace(QSize size, const QRect &shown)
@@ -275,5 +257,5 @@ QImage drawModuleFace(QSize size, const QRect &shown)
                  QPen(QColor(0x3A, 0x12, 0x00), 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     paintFaceLabel(p, text);
     p.end();
-    return faceAround(size, shown, part);
+    return extendedFrom(part, size, shown.topLeft());
 }

@@ -50,7 +50,13 @@ auto sectionTitle(const char *text, QPoint at)
 
 auto scene(Scene which)
 {
-    return [=](QSize s) { return drawScene(s, which); };
+    return [=](QSize s) { return drawScene(s, which, QRect(QPoint(0, 0), s)); };
+}
+
+// A scene whose control shows only the part of the picture given.
+auto sceneIn(Scene which, QRect shown)
+{
+    return [=](QSize s) { return drawScene(s, which, shown); };
 }
 
 // The Reading window shows one of five title pictures at one place; each is
@@ -141,7 +147,10 @@ const std::vector<Picture> &pictures()
         {"word-table.bmp", {654, 107}, drawWordTable},
         {"layout-sheet.jpg", {522, 566}, drawLayoutSheet},
         // illustrations
-        {"photo-computer-classroom.jpg", {598, 335}, scene(Scene::ComputerClassroom)},
+        // the Writing window shows the photograph's left 561 columns
+        {"photo-computer-classroom.jpg",
+         {598, 335},
+         sceneIn(Scene::ComputerClassroom, QRect(0, 0, 561, 335))},
         {"task-computer-classroom.jpg", {284, 157}, scene(Scene::ComputerClassroom)},
         {"task-seminar-ring.jpg", {284, 157}, scene(Scene::SeminarRing)},
         {"task-apron-demonstration.jpg", {284, 157}, scene(Scene::ApronDemonstration)},

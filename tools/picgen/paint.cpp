@@ -149,3 +149,18 @@ QImage cropOf(const QImage &full, QPoint at, QSize size)
 {
     return full.copy(QRect(at, size));
 }
+
+QImage extendedFrom(const QImage &part, QSize size, QPoint at)
+{
+    QImage img = canvas(size);
+    const QImage from = part.convertToFormat(img.format());
+    const int w = from.width(), h = from.height();
+    for (int y = 0; y < img.height(); ++y) {
+        const QRgb *source =
+            reinterpret_cast<const QRgb *>(from.constScanLine(std::clamp(y - at.y(), 0, h - 1)));
+        QRgb *to = reinterpret_cast<QRgb *>(img.scanLine(y));
+        for (int x = 0; x < img.width(); ++x)
+            to[x] = source[std::clamp(x - at.x(), 0, w - 1)];
+    }
+    return img;
+}

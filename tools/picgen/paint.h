@@ -43,3 +43,7 @@ QPainterPath fittedText(const QString &text, const QFont &font, const QRectF &bo
 
 // The part of a bigger picture that a smaller picture lies on.
 QImage cropOf(const QImage &full, QPoint at, QSize size);
+
+// A picture of the given size with part at the place given; every pixel outside the part
+// repeats the part's nearest edge pixel. For pictures whose controls show only a part.
+QImage extendedFrom(const QImage &part, QSize size, QPoint at);

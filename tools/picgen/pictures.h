@@ -55,4 +55,6 @@ enum class Scene {
     ClassroomRows,
     SlideTalk,
 };
-QImage drawScene(QSize size, Scene scene);
+// A scene composed for the part of the picture that its control shows (shown); the rest of
+// the picture repeats the part's edges.
+QImage drawScene(QSize size, Scene scene, const QRect &shown);
