@@ -22,6 +22,8 @@ private slots:
     void initTestCase();
     void picture_data();
     void picture();
+    void twiceAsLarge_data();
+    void twiceAsLarge();
     void fixedColour_data();
     void fixedColour();
     void readingTitlesShareLetterHeight();
@@ -142,6 +144,33 @@ void TestAssets::picture()
         QCOMPARE(le16(28), 24); // bits per pixel
         QCOMPARE(le16(30), 0);  // no compression
     }
+}
+
+void TestAssets::twiceAsLarge_data()
+{
+    picture_data();
+}
+
+// Every picture is also built in drawn at twice its width and height, in the same format, for
+// screens of twice the density.
+void TestAssets::twiceAsLarge()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, format);
+    QFETCH(QSize, size);
+
+    const qsizetype dot = name.lastIndexOf(u'.');
+    const QString larger = name.left(dot) + QStringLiteral("@2x") + name.mid(dot);
+    QImageReader reader(":/assets/" + larger);
+    QVERIFY2(reader.canRead(), qPrintable(larger + ": " + reader.errorString()));
+    QCOMPARE(reader.format(), format);
+    QCOMPARE(reader.size(), size * 2);
+    const QImage img = reader.read();
+    QCOMPARE(img.size(), size * 2);
+    // Qt takes it for a picture of twice the density from its name, so it keeps the
+    // logical size of the ordinary one.
+    QCOMPARE(img.devicePixelRatio(), 2.0);
+    QCOMPARE(img.deviceIndependentSize(), QSizeF(size));
 }
 
 void TestAssets::fixedColour_data()

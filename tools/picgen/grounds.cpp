@@ -23,9 +23,13 @@ QImage verticalBlend(QSize size, const QColor &top, const QColor &bottom, int fr
 {
     QImage img = canvas(size, top);
     QPainter p(&img);
-    for (int y = 0; y < size.height(); ++y)
-        p.fillRect(0, y, size.width(), 1,
-                   mix(top, bottom, ease(double(y - from) / (until - from))));
+    // one colour to each row of the picture's pixels, whatever the drawing scale
+    const double ratio = img.devicePixelRatio();
+    for (int row = 0; row < img.height(); ++row) {
+        const double y = row / ratio;
+        p.fillRect(QRectF(0, y, size.width(), 1 / ratio),
+                   mix(top, bottom, ease((y - from) / (until - from))));
+    }
     return img;
 }
 
@@ -87,8 +91,10 @@ void drawWavingFlag(QPainter &p, const QRectF &cloth)
             layer.setPixel(x, y, qRgba(f(qRed(s)), f(qGreen(s)), f(qBlue(s)), 255));
         }
     }
-    const QImage small =
-        layer.scaled(layerSize / ss, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const int ratio = int(p.device()->devicePixelRatio());
+    QImage small =
+        layer.scaled(layerSize * ratio / ss, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    small.setDevicePixelRatio(ratio);
     p.drawImage(QPointF(cloth.left(), cloth.top() - 2 * amp), small);
 }
 

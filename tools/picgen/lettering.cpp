@@ -57,9 +57,13 @@ QImage groundFor(const QImage &background, QPoint at, QSize size)
     return cropOf(background, at, size);
 }
 
+// The background picture at the drawing scale, drawn once for each scale.
 const QImage &plainBackground()
 {
-    static const QImage bg = drawBackground(QSize(1046, 785));
+    static QImage backgrounds[3];
+    QImage &bg = backgrounds[drawingScale()];
+    if (bg.isNull())
+        bg = drawBackground(QSize(1046, 785));
     return bg;
 }
 
@@ -83,13 +87,13 @@ QImage faceGround(QSize size)
     QLinearGradient run(0, 0, w, 0);
     run.setColorAt(0, QColor(0xD9, 0x2E, 0x0C));
     run.setColorAt(1, QColor(0xF7, 0x92, 0x1E));
-    p.fillRect(img.rect(), run);
+    p.fillRect(QRect(QPoint(0, 0), size), run);
     QLinearGradient sheen(0, 0, 0, h);
     sheen.setColorAt(0, QColor(255, 255, 255, 70));
     sheen.setColorAt(0.48, QColor(255, 255, 255, 12));
     sheen.setColorAt(0.52, QColor(0, 0, 0, 0));
     sheen.setColorAt(1, QColor(0x50, 0x10, 0x00, 50));
-    p.fillRect(img.rect(), sheen);
+    p.fillRect(QRect(QPoint(0, 0), size), sheen);
     // raised edge: two pixels each side
     const QColor light1(0xFF, 0xE6, 0xB0), light2(0xFF, 0xBE, 0x78);
     const QColor dark1(0x4A, 0x18, 0x02), dark2(0x8E, 0x34, 0x08);
@@ -137,7 +141,10 @@ QImage drawCredit(QSize size)
 
 QImage drawMenuBanner(QSize size)
 {
-    static const QImage menuBg = drawMenuBackground(QSize(1046, 633));
+    static QImage menuBackgrounds[3];
+    QImage &menuBg = menuBackgrounds[drawingScale()];
+    if (menuBg.isNull())
+        menuBg = drawMenuBackground(QSize(1046, 633));
     QImage img = groundFor(menuBg, QPoint(144, 8), size);
     QPainter p(&img);
     prepare(p);

@@ -1,5 +1,7 @@
 // Picture generator of the module: draws every built-in picture and button
-// face at its exact pixel size and writes it into the assets folder.
+// face at its exact pixel size, and again at twice its width and height for
+// screens of twice the density (NAME@2x.EXT), and writes them into the assets
+// folder.
 //
 //   picgen --out <assets folder> [--sheet <contact sheet .png>] [--only <name>]
 #include "paint.h"
@@ -164,6 +166,15 @@ const std::vector<Picture> &pictures()
     return all;
 }
 
+// The file of a picture drawn at a scale: name@2x.bmp beside name.bmp, as Qt names them.
+QString fileNameAtScale(const QString &name, int scale)
+{
+    if (scale == 1)
+        return name;
+    const qsizetype dot = name.lastIndexOf(u'.');
+    return name.left(dot) + QStringLiteral("@%1x").arg(scale) + name.mid(dot);
+}
+
 bool writePicture(const QImage &img, const QString &path)
 {
     QImageWriter writer(path);
@@ -237,17 +248,23 @@ int main(int argc, char *argv[])
     for (const Picture &pic : pictures()) {
         if (parser.isSet("only") && !pic.name.contains(parser.value("only")))
             continue;
-        QImage img = pic.draw(pic.size);
-        if (img.size() != pic.size) {
-            std::fprintf(stderr, "picgen: %s drawn at the wrong size\n", qPrintable(pic.name));
-            return 1;
+        for (int scale : {1, 2}) {
+            setDrawingScale(scale);
+            const QImage img = pic.draw(pic.size);
+            const QString name = fileNameAtScale(pic.name, scale);
+            if (img.size() != pic.size * scale) {
+                std::fprintf(stderr, "picgen: %s drawn at the wrong size\n", qPrintable(name));
+                return 1;
+            }
+            if (!out.isEmpty() && !writePicture(img, QDir(out).filePath(name))) {
+                std::fprintf(stderr, "picgen: cannot write %s\n", qPrintable(name));
+                return 1;
+            }
+            if (scale == 1)
+                drawn.emplace_back(pic.name, img);
         }
-        if (!out.isEmpty() && !writePicture(img, QDir(out).filePath(pic.name))) {
-            std::fprintf(stderr, "picgen: cannot write %s\n", qPrintable(pic.name));
-            return 1;
-        }
-        drawn.emplace_back(pic.name, img);
     }
+    setDrawingScale(1);
     if (parser.isSet("sheet")) {
         const QString sheet = parser.value("sheet");
         if (!out.isEmpty() && QFileInfo(sheet).absolutePath() == QDir(out).absolutePath()) {

@@ -1059,5 +1059,8 @@ QImage drawScene(QSize size, Scene scene, const QRect &shown)
         v.setColorAt(1, QColor(0, 0, 0, 55));
         p.fillRect(QRectF(0, 0, kWidth, H), v);
     }
-    return big.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    QImage picture =
+        big.scaled(size * drawingScale(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    picture.setDevicePixelRatio(drawingScale());
+    return picture;
 }
