@@ -84,10 +84,13 @@ QPixmap TImage::picture() const
 
 void TImage::paintEvent(QPaintEvent *)
 {
-    const QPixmap shown = picture();
+    const QPixmap shown = Pictures::get(m_pictureName, devicePixelRatioF());
     if (shown.isNull())
         return;
     QPainter painter(this);
+    // A picture drawn for another density, as the larger one on a screen of 1.5, is scaled
+    // to this one smoothly.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawPixmap(0, 0, shown);
 }
 
@@ -119,10 +122,13 @@ void TBitBtn::paintEvent(QPaintEvent *)
 {
     QStylePainter painter(this);
     const int shift = isDown() ? 1 : 0;
-    const QPixmap picture = face();
+    const QPixmap picture = Pictures::get(m_faceName, devicePixelRatioF());
     if (!picture.isNull()) {
-        const int x = (width() - picture.width()) / 2 + shift;
-        const int y = (height() - picture.height()) / 2 + shift;
+        // Centred in the face's logical size, whichever density it was drawn for.
+        const QSize size = picture.deviceIndependentSize().toSize();
+        const int x = (width() - size.width()) / 2 + shift;
+        const int y = (height() - size.height()) / 2 + shift;
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.drawPixmap(x, y, picture);
     } else {
         // Without its face the button still says what it does.
