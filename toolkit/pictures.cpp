@@ -17,7 +17,10 @@ Cache &cache()
     static Cache decoded;
     static const bool cleanupRegistered = [] {
         // Pixmaps must be gone before the application object is.
-        qAddPostRoutine([] { cache().pictures.clear(); });
+        qAddPostRoutine([] {
+            cache().pictures.clear();
+            cache().files.clear();
+        });
         return true;
     }();
     Q_UNUSED(cleanupRegistered);
@@ -41,13 +44,13 @@ QPixmap get(const QString &name, qreal devicePixelRatio)
 {
     if (name.isEmpty())
         return {};
+    Cache &decoded = cache();
     QString file = name;
     if (devicePixelRatio > 1) {
         const QString larger = doubleSizeName(name);
-        if (QFile::exists(folder + larger))
+        if (decoded.pictures.contains(larger) || QFile::exists(folder + larger))
             file = larger;
     }
-    Cache &decoded = cache();
     const auto found = decoded.pictures.constFind(file);
     if (found != decoded.pictures.constEnd())
         return *found;
