@@ -1,6 +1,10 @@
 // Every built-in picture and button face: present in the resources, in its
-// format, at its exact pixel size, and showing the colours the windows rely on.
+// format, at its exact pixel size, and showing the colours the windows rely on;
+// every face whole on every button that shows it.
 #include "common/look.h"
+#include "testsupport.h"
+#include "toolkit/controls.h"
+#include "toolkit/tform.h"
 
 #include <QColor>
 #include <QFile>
@@ -15,12 +19,30 @@ class TestAssets : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void picture_data();
     void picture();
+    void twiceAsLarge_data();
+    void twiceAsLarge();
     void fixedColour_data();
     void fixedColour();
     void readingTitlesShareLetterHeight();
+    void faceWholeOnItsButtons_data();
+    void faceWholeOnItsButtons();
+
+private:
+    std::unique_ptr<DataFolder> m_folder;
+    std::unique_ptr<StartedProgram> m_program;
 };
+
+// Every window, for the buttons that show the faces.
+void TestAssets::initTestCase()
+{
+    m_folder = std::make_unique<DataFolder>();
+    m_folder->writeStartupFiles();
+    m_program = std::make_unique<StartedProgram>(m_folder->path());
+    QVERIFY(m_program->messages.isEmpty());
+}
 
 void TestAssets::picture_data()
 {
@@ -122,6 +144,33 @@ void TestAssets::picture()
         QCOMPARE(le16(28), 24); // bits per pixel
         QCOMPARE(le16(30), 0);  // no compression
     }
+}
+
+void TestAssets::twiceAsLarge_data()
+{
+    picture_data();
+}
+
+// Every picture is also built in drawn at twice its width and height, in the same format, for
+// screens of twice the density.
+void TestAssets::twiceAsLarge()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, format);
+    QFETCH(QSize, size);
+
+    const qsizetype dot = name.lastIndexOf(u'.');
+    const QString larger = name.left(dot) + QStringLiteral("@2x") + name.mid(dot);
+    QImageReader reader(":/assets/" + larger);
+    QVERIFY2(reader.canRead(), qPrintable(larger + ": " + reader.errorString()));
+    QCOMPARE(reader.format(), format);
+    QCOMPARE(reader.size(), size * 2);
+    const QImage img = reader.read();
+    QCOMPARE(img.size(), size * 2);
+    // Qt takes it for a picture of twice the density from its name, so it keeps the
+    // logical size of the ordinary one.
+    QCOMPARE(img.devicePixelRatio(), 2.0);
+    QCOMPARE(img.deviceIndependentSize(), QSizeF(size));
 }
 
 void TestAssets::fixedColour_data()
@@ -271,6 +320,112 @@ void TestAssets::readingTitlesShareLetterHeight()
                            .arg(last)
                            .arg(reference.first)
                            .arg(reference.second)));
+    }
+}
+
+using Buttons = QList<TBitBtn *>;
+Q_DECLARE_METATYPE(Buttons)
+
+// One row for each face, with every button of every window that shows it.
+void TestAssets::faceWholeOnItsButtons_data()
+{
+    QTest::addColumn<Buttons>("buttons");
+    QList<qint64> faces;
+    QList<Buttons> showing;
+    for (TForm *form : m_program->application().Forms()) {
+        for (TBitBtn *button : form->findChildren<TBitBtn *>()) {
+            const qint64 face = button->face().cacheKey();
+            if (!faces.contains(face)) {
+                faces.append(face);
+                showing.append(Buttons());
+            }
+            showing[faces.indexOf(face)].append(button);
+        }
+    }
+    for (const Buttons &buttons : showing)
+        QTest::addRow("%s", qPrintable(buttons.first()->faceLabel())) << buttons;
+}
+
+namespace {
+// The face's raised frame: light at the top and left, dark at the right and bottom.
+bool light(QColor c)
+{
+    return c.lightness() > 170;
+}
+bool dark(QColor c)
+{
+    return c.lightness() < 90;
+}
+// The face's yellow lettering, which neither the frame nor the red-orange ground is.
+bool lettering(QColor c)
+{
+    return c.red() > 230 && c.green() > 200 && c.blue() < 150;
+}
+
+// Where a button shows its face: centred, the offset of an odd difference rounded towards
+// zero, and clipped by the button; in the face's own pixels.
+QRect shownPart(const TBitBtn *button)
+{
+    const QSize face = button->face().size();
+    const QPoint offset((button->width() - face.width()) / 2,
+                        (button->height() - face.height()) / 2);
+    return QRect(-offset, button->size()) & QRect(QPoint(0, 0), face);
+}
+} // namespace
+
+// A face is a little larger than its buttons, which centre it and clip it. Every button that
+// shows it shows its whole two-pixel frame, lying in the part that all of them show and
+// running along that part's edges, and the lettering inside the frame, centred from left to
+// right.
+void TestAssets::faceWholeOnItsButtons()
+{
+    QFETCH(Buttons, buttons);
+
+    QRect frame = QRect(QPoint(0, 0), buttons.first()->face().size());
+    for (const TBitBtn *button : buttons)
+        frame &= shownPart(button);
+    for (TBitBtn *button : buttons) {
+        const QImage shown = button->grab().toImage();
+        QCOMPARE(shown.size(), button->size());
+        // The frame in the button's pixels.
+        const QRect f = frame.translated(-shownPart(button).topLeft());
+        const auto where = [&](const char *what, int x, int y) {
+            return qPrintable(
+                QStringLiteral("%1 %2 at %3, %4")
+                    .arg(button->parentWidget()->metaObject()->className(), QLatin1String(what))
+                    .arg(x)
+                    .arg(y));
+        };
+        for (int ring = 0; ring < 2; ++ring) {
+            const QRect r = f.adjusted(ring, ring, -ring, -ring);
+            for (int x = r.left(); x < r.right(); ++x) {
+                QVERIFY2(light(shown.pixelColor(x, r.top())), where("top edge", x, r.top()));
+                QVERIFY2(dark(shown.pixelColor(x + 1, r.bottom())),
+                         where("bottom edge", x + 1, r.bottom()));
+            }
+            for (int y = r.top(); y < r.bottom(); ++y) {
+                QVERIFY2(light(shown.pixelColor(r.left(), y)), where("left edge", r.left(), y));
+                QVERIFY2(dark(shown.pixelColor(r.right(), y + 1)),
+                         where("right edge", r.right(), y + 1));
+            }
+        }
+        int left = shown.width(), right = -1;
+        for (int y = 0; y < shown.height(); ++y) {
+            for (int x = 0; x < shown.width(); ++x) {
+                if (!lettering(shown.pixelColor(x, y)))
+                    continue;
+                QVERIFY2(f.adjusted(2, 2, -2, -2).contains(x, y), where("lettering", x, y));
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+        QVERIFY2(right > left, where("no lettering", 0, 0));
+        const int leftGap = left - f.left(), rightGap = f.right() - right;
+        QVERIFY2(std::abs(leftGap - rightGap) <= 2,
+                 qPrintable(QStringLiteral("lettering %1 pixels from the frame's left, %2 from its "
+                                           "right")
+                                .arg(leftGap)
+                                .arg(rightGap)));
     }
 }
 

@@ -6,6 +6,7 @@
 #include "toolkit/controls.h"
 
 #include <QDir>
+#include <QScrollBar>
 #include <QTest>
 
 #include <fcntl.h>
@@ -44,6 +45,8 @@ private slots:
     void namesMatchIgnoringCase();
     void tooManyOpenFiles();
     void panelAfterLoad();
+    void loadedPanelShowsFirstLine_data();
+    void loadedPanelShowsFirstLine();
     void failedLoadEmptiesPanel();
     void panelShowsCodePage();
 };
@@ -207,9 +210,59 @@ void TestLoader::panelAfterLoad()
     LoadMemoFromTextFile(&memo, "texty\\text.txt");
     LoadMemoFromTextFile(&memo, "texty\\text.txt");
     QCOMPARE(linesOf(memo.lines()), (Lines{"first", "second"}));
-    // The caret stands at the end of the last line.
+    // The caret stands before the first line.
     QCOMPARE(memo.displayedText(), QString("first\nsecond"));
-    QCOMPARE(memo.textCursor().position(), memo.displayedText().size());
+    QCOMPARE(memo.textCursor().position(), 0);
+}
+
+void TestLoader::loadedPanelShowsFirstLine_data()
+{
+    QTest::addColumn<bool>("scrollBar");
+    QTest::addColumn<QByteArray>("bytes");
+
+    QByteArray lines;
+    for (int line = 1; line <= 100; ++line)
+        lines += "Line " + QByteArray::number(line) + "\r\n";
+    QByteArray paragraph = "First";
+    for (int word = 0; word < 400; ++word)
+        paragraph += " word";
+    QTest::newRow("scroll bar") << true << lines;
+    QTest::newRow("no scroll bar") << false << lines;
+    QTest::newRow("no scroll bar, first paragraph taller than the panel")
+        << false << paragraph + "\r\nlast\r\n";
+}
+
+// Whatever was shown before, a loaded text opens at its beginning: the first line lies at the
+// top of the panel, scroll bar or not.
+void TestLoader::loadedPanelShowsFirstLine()
+{
+    QFETCH(bool, scrollBar);
+    QFETCH(QByteArray, bytes);
+
+    DataFolder folder;
+    folder.write("texty/long.txt", bytes);
+    folder.write("texty/other.txt", QByteArray("Other\r\n").repeated(80));
+    InDataFolder in(folder.path());
+    TMemo memo;
+    memo.applyDesign({.control = nullptr,
+                      .name = QStringLiteral("Memo1"),
+                      .rect = {0, 0, 300, 160},
+                      .font = TFontDesign{.family = QStringLiteral("Arial"), .pixelHeight = 24},
+                      .scrollBars = scrollBar ? TScrollBars::Vertical : TScrollBars::None});
+    memo.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&memo));
+    LoadMemoFromTextFile(&memo, "texty\\other.txt");
+    settle();
+    memo.verticalScrollBar()->setValue(memo.verticalScrollBar()->maximum() / 2);
+
+    LoadMemoFromTextFile(&memo, "texty\\long.txt");
+    settle();
+    QVERIFY2(memo.verticalScrollBar()->maximum() > 0, "the text is longer than the panel");
+    const QRect first = memo.cursorRect(QTextCursor(memo.document()));
+    QVERIFY2(first.top() >= 0 && first.bottom() < memo.fontMetrics().height() + 8,
+             qPrintable(QStringLiteral("the first line lies at y %1").arg(first.top())));
+    QCOMPARE(memo.cursorForPosition(first.center()).position(), 0);
+    QCOMPARE(memo.textCursor().position(), 0);
 }
 
 void TestLoader::failedLoadEmptiesPanel()

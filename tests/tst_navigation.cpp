@@ -5,6 +5,8 @@
 #include "reading/unread.h"
 #include "speaking/unspeak.h"
 #include "testsupport.h"
+#include "toolkit/pictures.h"
+#include "toolkit/tform.h"
 #include "uoe/unuoeng.h"
 #include "writing/unwrite.h"
 
@@ -22,6 +24,7 @@ private slots:
     void menuButtonsShowSections();
     void keyboardWorksTheButtons();
     void windowsShowTheirPictures();
+    void ordinaryScreenDecodesNoLargerPictures();
 
 private:
     std::unique_ptr<DataFolder> m_folder;
@@ -133,6 +136,23 @@ void TestNavigation::windowsShowTheirPictures()
     // Image2 is clipped to 801 x 89 and shows nothing of its own right of column 786.
     QCOMPARE(title.pixelColor(104 + 790, 5),
              FormHlavni->Image1->picture().toImage().pixelColor(104 + 790, 5));
+}
+
+// On a screen of ordinary density, every window painted decodes only the pictures of the
+// ordinary size: those drawn for twice the density cost no time and no memory.
+void TestNavigation::ordinaryScreenDecodesNoLargerPictures()
+{
+    for (TForm *form : m_program->application().Forms()) {
+        form->Show();
+        QVERIFY(QTest::qWaitForWindowExposed(form));
+        QCOMPARE(form->devicePixelRatioF(), 1.0);
+        form->grab();
+    }
+    const QStringList decoded = Pictures::decoded();
+    QVERIFY(decoded.contains(QStringLiteral("background.jpg")));
+    QVERIFY(decoded.contains(QStringLiteral("face-print.bmp")));
+    for (const QString &file : decoded)
+        QVERIFY2(!file.contains(QStringLiteral("@2x")), qPrintable(file));
 }
 
 QTEST_MAIN(TestNavigation)

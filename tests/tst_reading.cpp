@@ -212,6 +212,8 @@ void TestReading::textButtons()
     const QString shown = FormRead->Memo1->displayedText();
     QVERIFY(shown.startsWith(QString::fromLatin1(firstLine.left(firstLine.indexOf('\0')))));
     QVERIFY(FormRead->Memo1->verticalScrollBar()->maximum() > 0 || count < 5);
+    // The text opens at its beginning: its first line stands at the top of the panel.
+    QCOMPARE(FormRead->Memo1->cursorForPosition(QPoint(8, 8)).blockNumber(), 0);
 }
 
 void TestReading::failedLoadLeavesOtherButtonsWorking()

@@ -1,6 +1,7 @@
 // The toolkit layer on its own: the error display and title rules, errors in handlers, the
 // window builder's checks, and how the controls look and what they tell a screen reader.
 #include "toolkit/tapplication.h"
+#include "toolkit/tmediaplayer.h"
 #include "toolkit/tprintdialog.h"
 
 #include <QAbstractButton>
@@ -10,8 +11,10 @@
 #include <QMessageBox>
 #include <QScrollBar>
 #include <QTest>
+#include <QTextBlock>
 #include <QTimer>
 
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -132,6 +135,9 @@ void whenBoxIsUp(std::function<void(QMessageBox *)> inspect)
 } // namespace
 
 Q_DECLARE_METATYPE(std::vector<TControlDesign>)
+Q_DECLARE_METATYPE(TBorder)
+Q_DECLARE_METATYPE(TScrollBars)
+Q_DECLARE_METATYPE(TPlayerButton::Glyph)
 
 class TestToolkit : public QObject
 {
@@ -152,7 +158,11 @@ private slots:
     void controlsAndLayout();
     void minimizingMainWindowTakesOthersAlong();
     void buttonFaceIsCentredAndSinksWhenHeld();
-    void panelKeepsCaretInView();
+    void panelShowsItsFirstLine();
+    void panelTextKeepsClearOfEdges_data();
+    void panelTextKeepsClearOfEdges();
+    void disabledPlayerGlyphStandsOut_data();
+    void disabledPlayerGlyphStandsOut();
     void accessibility();
 
 private:
@@ -425,7 +435,7 @@ void TestToolkit::buttonFaceIsCentredAndSinksWhenHeld()
     QVERIFY(down != up);
 }
 
-void TestToolkit::panelKeepsCaretInView()
+void TestToolkit::panelShowsItsFirstLine()
 {
     TMemo memo;
     memo.resize(150, 60);
@@ -434,10 +444,90 @@ void TestToolkit::panelKeepsCaretInView()
         memo.lines().add(QByteArray::number(i));
     QCoreApplication::processEvents();
     QCOMPARE(memo.blockCount(), 100);
-    // The panel shows its last lines, with the caret at the end of the last one.
-    QCOMPARE(memo.textCursor().position(), memo.document()->characterCount() - 1);
-    QVERIFY(memo.verticalScrollBar()->value() > 90);
+    // The panel shows its first lines, with the caret before the first one.
+    QCOMPARE(memo.textCursor().position(), 0);
+    QVERIFY(memo.verticalScrollBar()->maximum() > 90);
+    QCOMPARE(memo.verticalScrollBar()->value(), 0);
     QVERIFY(memo.viewport()->rect().contains(memo.cursorRect()));
+    QCOMPARE(memo.cursorForPosition(QPoint(5, 5)).block().text(), QStringLiteral("0"));
+}
+
+void TestToolkit::panelTextKeepsClearOfEdges_data()
+{
+    QTest::addColumn<TBorder>("border");
+    QTest::addColumn<TScrollBars>("scrollBars");
+    QTest::newRow("border and scroll bar") << TBorder::Sunken << TScrollBars::Vertical;
+    QTest::newRow("neither") << TBorder::None << TScrollBars::None;
+}
+
+// Letters do not touch the panel's border or its scroll bar: the outer columns of the text
+// area show only the panel's colour, however full its lines are.
+void TestToolkit::panelTextKeepsClearOfEdges()
+{
+    QFETCH(TBorder, border);
+    QFETCH(TScrollBars, scrollBars);
+
+    const QColor paper(0xFB, 0xEF, 0x9F);
+    TMemo memo;
+    memo.applyDesign(
+        {.control = nullptr,
+         .name = QStringLiteral("Memo1"),
+         .rect = {0, 0, 240, 120},
+         .font = TFontDesign{.family = QStringLiteral("Arial"), .pixelHeight = 24, .bold = true},
+         .color = paper,
+         .scrollBars = scrollBars,
+         .border = border});
+    memo.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&memo));
+    memo.lines().add(QByteArray(200, 'W'));
+    memo.lines().add(QByteArray(200, 'M'));
+    memo.updateDisplay();
+    const QImage text = memo.viewport()->grab().toImage();
+    const QColor base = paper;
+    int inkNearLeft = 0;
+    for (int y = 0; y < text.height(); ++y) {
+        for (int x : {0, 1, 2, text.width() - 3, text.width() - 2, text.width() - 1})
+            QVERIFY2(text.pixelColor(x, y) == base,
+                     qPrintable(QStringLiteral("ink at %1, %2").arg(x).arg(y)));
+        for (int x = 3; x < 10; ++x)
+            inkNearLeft += text.pixelColor(x, y) != base;
+    }
+    QVERIFY(inkNearLeft > 0);
+}
+
+void TestToolkit::disabledPlayerGlyphStandsOut_data()
+{
+    QTest::addColumn<TPlayerButton::Glyph>("glyph");
+    QTest::newRow("Play") << TPlayerButton::Glyph::Play;
+    QTest::newRow("Pause") << TPlayerButton::Glyph::Pause;
+    QTest::newRow("Prev") << TPlayerButton::Glyph::Prev;
+}
+
+// A disabled player button shows its glyph as a grey outline that a learner can still tell
+// from the button face: at least three to one in contrast.
+void TestToolkit::disabledPlayerGlyphStandsOut()
+{
+    QFETCH(TPlayerButton::Glyph, glyph);
+
+    QWidget host;
+    TPlayerButton button(glyph, &host);
+    button.resize(29, 30);
+    button.setEnabled(false);
+    const QImage shown = button.grab().toImage();
+    const auto luminance = [](QColor c) {
+        const auto channel = [](double v) {
+            return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) +
+               0.0722 * channel(c.blueF());
+    };
+    const double face = luminance(shown.pixelColor(5, 15));
+    double darkest = face;
+    for (int y = 9; y <= 22; ++y)
+        for (int x = 8; x <= 21; ++x)
+            darkest = std::min(darkest, luminance(shown.pixelColor(x, y)));
+    const double contrast = (face + 0.05) / (darkest + 0.05);
+    QVERIFY2(contrast >= 3.0, qPrintable(QStringLiteral("contrast %1").arg(contrast)));
 }
 
 void TestToolkit::accessibility()

@@ -411,10 +411,10 @@ void TestUoE::onlyTheGapFillScrolls()
     QCOMPARE(FormUoE2->Memo1->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     QScrollBar *bar = FormUoE2->Memo1->verticalScrollBar();
     QVERIFY(bar->maximum() > 0);
-    // The loader leaves the last lines in view; the learner scrolls back to the start.
-    QVERIFY(FormUoE2->Memo1->cursorForPosition(QPoint(5, 5)).block().text() != "Line 1");
-    bar->setValue(0);
+    // The text opens at its first line; the learner scrolls on to its end.
     QCOMPARE(FormUoE2->Memo1->cursorForPosition(QPoint(5, 5)).block().text(), QString("Line 1"));
+    bar->setValue(bar->maximum());
+    QVERIFY(FormUoE2->Memo1->cursorForPosition(QPoint(5, 5)).block().text() != "Line 1");
     for (TMemo *memo : {FormUoE1->Memo1, FormUoE3->Memo1, FormUoE3->Memo2, FormUoE3->Memo3,
                         FormResults1->Memo1, FormResults2->Memo1})
         QCOMPARE(memo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);

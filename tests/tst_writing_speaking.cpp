@@ -25,6 +25,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 
 class TestWritingSpeaking : public QObject
@@ -110,6 +111,18 @@ void TestWritingSpeaking::writingWindow()
     QCOMPARE(window.pixelColor(216 + 560, 224 + 334), photo.pixelColor(560, 334));
     QCOMPARE(window.pixelColor(216 + 561, 224 + 300),
              FormWrite->Image1->picture().toImage().pixelColor(216 + 561, 224 + 300));
+    // The whole room lies in the columns the control shows: those it cuts off only carry on
+    // the last one shown.
+    for (int y = 0; y < photo.height(); y += 3) {
+        const QColor edge = photo.pixelColor(560, y);
+        for (int x = 561; x < photo.width(); ++x) {
+            const QColor cut = photo.pixelColor(x, y);
+            QVERIFY2(
+                std::max({std::abs(cut.red() - edge.red()), std::abs(cut.green() - edge.green()),
+                          std::abs(cut.blue() - edge.blue())}) <= 8,
+                qPrintable(QStringLiteral("column %1, row %2").arg(x).arg(y)));
+        }
+    }
     QCOMPARE(FormWrite->BitBtn1->accessibleName(), QStringLiteral("LAYOUT"));
 }
 

@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPalette>
 #include <QResizeEvent>
+#include <QScrollBar>
 #include <QStyleOptionFocusRect>
 #include <QStylePainter>
 #include <QTextBlock>
@@ -87,10 +88,13 @@ QPixmap TImage::picture() const
 
 void TImage::paintEvent(QPaintEvent *)
 {
-    const QPixmap shown = picture();
+    const QPixmap shown = Pictures::get(m_pictureName, devicePixelRatioF());
     if (shown.isNull())
         return;
     QPainter painter(this);
+    // A picture drawn for another density, as the larger one on a screen of 1.5, is scaled
+    // to this one smoothly.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawPixmap(0, 0, shown);
 }
 
@@ -122,10 +126,13 @@ void TBitBtn::paintEvent(QPaintEvent *)
 {
     QStylePainter painter(this);
     const int shift = isDown() ? 1 : 0;
-    const QPixmap picture = face();
+    const QPixmap picture = Pictures::get(m_faceName, devicePixelRatioF());
     if (!picture.isNull()) {
-        const int x = (width() - picture.width()) / 2 + shift;
-        const int y = (height() - picture.height()) / 2 + shift;
+        // Centred in the face's logical size, whichever density it was drawn for.
+        const QSize size = picture.deviceIndependentSize().toSize();
+        const int x = (width() - size.width()) / 2 + shift;
+        const int y = (height() - size.height()) / 2 + shift;
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.drawPixmap(x, y, picture);
     } else {
         // Without its face the button still says what it does.
@@ -158,9 +165,9 @@ TMemo::TMemo(QWidget *parent) : QPlainTextEdit(parent)
 {
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
     setTabChangesFocus(true);
-    // Text starts close to the panel's edge, as in a classic edit control, so a panel holds
-    // as many lines as its height has room for.
-    document()->setDocumentMargin(2);
+    // Text keeps a few pixels clear of the border and the scroll bar, little enough that a
+    // panel still holds as many lines as its height has room for.
+    document()->setDocumentMargin(4);
     m_lines.setOnChange([this] { linesChanged(); });
 }
 
@@ -202,10 +209,10 @@ void TMemo::updateDisplay()
         return;
     m_displayPending = false;
 
-    // The lines are shown one under another.
-    // The caret stands at the end of the last line, not on an empty line after it: Qt lays
-    // lines out a pixel taller than the designed spacing, and that extra line would push the
-    // first line of a full panel out of view. The text is decoded straight into one string.
+    // The lines are shown one under another, each as far as the panel shows it (shownPart).
+    // No line break follows the last line: Qt lays lines out a pixel taller than the designed
+    // spacing, and an empty line after the text would make a panel that just holds it scroll.
+    // The text is decoded straight into one string.
     const qsizetype count = m_lines.count();
     qsizetype total = count > 0 ? count - 1 : 0;
     for (qsizetype i = 0; i < count; ++i)
@@ -218,10 +225,13 @@ void TMemo::updateDisplay()
         out = decodeCp1250Into(shownPart(m_lines.line(i)), out);
     }
     setPlainText(shown);
-    // Setting the caret keeps it in view.
+    // A text is read from its beginning: the caret stands before the first line and the panel
+    // shows that line at its top, with or without a scroll bar.
     QTextCursor caret = textCursor();
-    caret.movePosition(QTextCursor::End);
+    caret.movePosition(QTextCursor::Start);
     setTextCursor(caret);
+    verticalScrollBar()->setValue(0);
+    horizontalScrollBar()->setValue(0);
 }
 
 QString TMemo::displayedText()

@@ -19,7 +19,8 @@
 QFont makeFont(const TFontDesign &font);
 
 // A built-in picture shown at its natural size from the control's top-left corner, clipped
-// to the control and never stretched. The picture is decoded when it is first painted.
+// to the control and never stretched. The picture is decoded when it is first painted, in the
+// size drawn for the density of the control's screen.
 class TImage : public QWidget
 {
     Q_OBJECT
@@ -28,7 +29,9 @@ public:
 
     void applyDesign(const TImageDesign &design);
     void setPictureName(const QString &name);
-    // The decoded picture (decoding it now if it has not been painted yet).
+    const QString &pictureName() const { return m_pictureName; }
+    // The decoded picture at its own size (decoding it now if it has not been painted yet);
+    // on a screen of a higher density the control paints the picture drawn for it.
     QPixmap picture() const;
 
 protected:
@@ -51,6 +54,9 @@ public:
     // The face picture and the label it carries; the label is the button's accessible name.
     void setFace(const QString &pictureName, const QString &label);
     const QString &faceLabel() const { return m_label; }
+    const QString &faceName() const { return m_faceName; }
+    // The face at its own size; on a screen of a higher density the button paints the face
+    // drawn for it.
     QPixmap face() const;
 
 protected:
@@ -64,7 +70,7 @@ private:
 
 // A multi-line text panel over a list of 8-bit lines. Changes to the lines are shown once
 // the current handler has finished, so a load of many lines redraws the panel only once;
-// afterwards the caret stands at the end of the last line and is kept in view.
+// afterwards the panel shows the text from its first line, with the caret before it.
 class TMemo : public QPlainTextEdit
 {
     Q_OBJECT

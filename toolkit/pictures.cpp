@@ -1,37 +1,69 @@
 #include "toolkit/pictures.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QHash>
 
 namespace {
 
-QHash<QString, QPixmap> &cache()
+struct Cache
 {
-    static QHash<QString, QPixmap> pictures;
+    QHash<QString, QPixmap> pictures;
+    QStringList files;
+};
+
+Cache &cache()
+{
+    static Cache decoded;
     static const bool cleanupRegistered = [] {
         // Pixmaps must be gone before the application object is.
-        qAddPostRoutine([] { cache().clear(); });
+        qAddPostRoutine([] {
+            cache().pictures.clear();
+            cache().files.clear();
+        });
         return true;
     }();
     Q_UNUSED(cleanupRegistered);
-    return pictures;
+    return decoded;
+}
+
+const QString folder = QStringLiteral(":/assets/");
+
+// NAME@2x.EXT beside NAME.EXT, as Qt names pictures for screens of twice the density.
+QString doubleSizeName(const QString &name)
+{
+    const qsizetype dot = name.lastIndexOf(u'.');
+    return dot < 0 ? QString() : name.left(dot) + QStringLiteral("@2x") + name.mid(dot);
 }
 
 } // namespace
 
 namespace Pictures {
 
-QPixmap get(const QString &name)
+QPixmap get(const QString &name, qreal devicePixelRatio)
 {
     if (name.isEmpty())
         return {};
-    auto &pictures = cache();
-    const auto found = pictures.constFind(name);
-    if (found != pictures.constEnd())
+    Cache &decoded = cache();
+    QString file = name;
+    if (devicePixelRatio > 1) {
+        const QString larger = doubleSizeName(name);
+        if (decoded.pictures.contains(larger) || QFile::exists(folder + larger))
+            file = larger;
+    }
+    const auto found = decoded.pictures.constFind(file);
+    if (found != decoded.pictures.constEnd())
         return *found;
-    QPixmap picture(QStringLiteral(":/assets/") + name);
-    pictures.insert(name, picture);
+    // Qt reads the ratio a picture is drawn for from the @2x in its name.
+    QPixmap picture(folder + file);
+    decoded.pictures.insert(file, picture);
+    decoded.files.append(file);
     return picture;
+}
+
+QStringList decoded()
+{
+    return cache().files;
 }
 
 } // namespace Pictures

@@ -110,12 +110,16 @@ void TPlayerButton::paintEvent(QPaintEvent *)
     if (isEnabled()) {
         painter.fillPath(path, glyphColour(m_glyph));
     } else {
-        // Embossed: a light outline one pixel down and right, under a grey one.
+        // Embossed: a light outline one pixel down and right, under a grey one. The outlines
+        // run through pixel centres, so they stay one sharp pixel wide, and the grey is dark
+        // enough against the button face to be told from it.
+        const QPainterPath outline = path.translated(0.5, 0.5);
+        const QColor face = palette().color(QPalette::Button);
         painter.setBrush(Qt::NoBrush);
         painter.setPen(QPen(palette().color(QPalette::Light), 1));
-        painter.drawPath(path.translated(1, 1));
-        painter.setPen(QPen(palette().color(QPalette::Disabled, QPalette::ButtonText), 1));
-        painter.drawPath(path);
+        painter.drawPath(outline.translated(1, 1));
+        painter.setPen(QPen(face.lightness() > 128 ? face.darker(185) : face.lighter(185), 1));
+        painter.drawPath(outline);
     }
     if (hasFocus()) {
         QStyleOptionFocusRect focus;

@@ -23,9 +23,13 @@ QImage verticalBlend(QSize size, const QColor &top, const QColor &bottom, int fr
 {
     QImage img = canvas(size, top);
     QPainter p(&img);
-    for (int y = 0; y < size.height(); ++y)
-        p.fillRect(0, y, size.width(), 1,
-                   mix(top, bottom, ease(double(y - from) / (until - from))));
+    // one colour to each row of the picture's pixels, whatever the drawing scale
+    const double ratio = img.devicePixelRatio();
+    for (int row = 0; row < img.height(); ++row) {
+        const double y = row / ratio;
+        p.fillRect(QRectF(0, y, size.width(), 1 / ratio),
+                   mix(top, bottom, ease((y - from) / (until - from))));
+    }
     return img;
 }
 
@@ -87,8 +91,10 @@ void drawWavingFlag(QPainter &p, const QRectF &cloth)
             layer.setPixel(x, y, qRgba(f(qRed(s)), f(qGreen(s)), f(qBlue(s)), 255));
         }
     }
-    const QImage small =
-        layer.scaled(layerSize / ss, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const int ratio = int(p.device()->devicePixelRatio());
+    QImage small =
+        layer.scaled(layerSize * ratio / ss, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    small.setDevicePixelRatio(ratio);
     p.drawImage(QPointF(cloth.left(), cloth.top() - 2 * amp), small);
 }
 
@@ -310,48 +316,104 @@ void drawCapOnBooks(QPainter &p)
 
 // ---- the Speaking menu's clip-art computer ----
 
+// Everything on the desk is drawn in one oblique view: fronts face the viewer flat, and what
+// lies further back runs up and to the right, kDepth per unit of depth.
+const QPointF kDepth(0.5, -0.36);
+
+// A box in that view: its front face, and its top and right side going back depth units.
+struct Block
+{
+    QRectF front;
+    double depth;
+
+    QPointF back(QPointF at) const { return at + kDepth * depth; }
+    QPainterPath frontFace() const
+    {
+        QPainterPath f;
+        f.addRect(front);
+        return f;
+    }
+    QPainterPath top() const
+    {
+        QPainterPath t;
+        t.moveTo(front.topLeft());
+        t.lineTo(front.topRight());
+        t.lineTo(back(front.topRight()));
+        t.lineTo(back(front.topLeft()));
+        t.closeSubpath();
+        return t;
+    }
+    QPainterPath side() const
+    {
+        QPainterPath s;
+        s.moveTo(front.topRight());
+        s.lineTo(back(front.topRight()));
+        s.lineTo(back(front.bottomRight()));
+        s.lineTo(front.bottomRight());
+        s.closeSubpath();
+        return s;
+    }
+    QPainterPath whole() const { return frontFace().united(top()).united(side()); }
+};
+
+void drawBlock(QPainter &p, const Block &b, const QColor &front, const QColor &edge)
+{
+    p.setPen(QPen(edge, 1.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(front.lighter(112));
+    p.drawPath(b.top());
+    p.setBrush(front.darker(118));
+    p.drawPath(b.side());
+    p.setBrush(front);
+    p.drawPath(b.frontFace());
+}
+
 void drawComputer(QPainter &p)
 {
     const QColor case1(0xD9, 0xDB, 0xDE), case2(0x9A, 0x9E, 0xA4), edge(0x4A, 0x4E, 0x55);
-    p.setPen(QPen(edge, 1.5));
-    // tower
-    QPainterPath tower;
-    tower.addRoundedRect(QRectF(236, 318, 74, 190), 7, 7);
-    softShadow(p, tower, QPointF(6, 6), 7, QColor(0x70, 0x28, 0x00, 120));
-    QLinearGradient tg(236, 0, 310, 0);
-    tg.setColorAt(0, case1.lighter(108));
-    tg.setColorAt(1, case2);
-    p.setBrush(tg);
-    p.drawPath(tower);
-    p.setBrush(QColor(0x50, 0x54, 0x5A));
-    p.drawRoundedRect(QRectF(246, 334, 54, 12), 2, 2);
-    p.drawRoundedRect(QRectF(246, 354, 54, 12), 2, 2);
-    p.setBrush(QColor(0x3C, 0xD0, 0x4A));
-    p.drawEllipse(QPointF(273, 470), 5, 5);
-    p.setPen(QPen(case2.darker(130), 1));
-    for (int i = 0; i < 5; ++i)
-        p.drawLine(QPointF(250, 392 + i * 8), QPointF(296, 392 + i * 8));
+    const QColor shadow(0x70, 0x28, 0x00, 110);
 
-    // monitor with its glowing yellow screen
-    p.setPen(QPen(edge, 1.5));
-    QPainterPath stand;
-    stand.moveTo(112, 440);
-    stand.lineTo(150, 440);
-    stand.lineTo(162, 468);
-    stand.lineTo(100, 468);
-    stand.closeSubpath();
-    p.setBrush(case2);
-    p.drawPath(stand);
-    p.drawRoundedRect(QRectF(82, 464, 98, 10), 4, 4);
-    QPainterPath frame;
-    frame.addRoundedRect(QRectF(34, 296, 196, 150), 10, 10);
-    softShadow(p, frame, QPointF(6, 6), 7, QColor(0x70, 0x28, 0x00, 120));
-    QLinearGradient fg(0, 296, 0, 446);
-    fg.setColorAt(0, case1.lighter(110));
-    fg.setColorAt(1, case2);
-    p.setBrush(fg);
-    p.drawPath(frame);
-    const QRectF screen(48, 310, 168, 118);
+    // the desk: a light top on dark metal legs
+    const Block desk{QRectF(10, 486, 316, 12), 92};
+    const QColor metal(0x4A, 0x4C, 0x52);
+    p.setPen(Qt::NoPen);
+    p.setBrush(metal.darker(120));
+    p.drawRect(QRectF(desk.back(desk.front.bottomRight()).x() - 12, 465, 9, 200));
+    softShadow(p, desk.whole(), QPointF(5, 6), 6, shadow);
+    for (double x : {18.0, 306.0})
+        p.fillRect(QRectF(x, 498, 12, 200), metal);
+    const QColor laminate(0xEE, 0xE2, 0xCC);
+    p.setPen(QPen(edge, 1.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(laminate);
+    p.drawPath(desk.top());
+    p.setBrush(laminate.darker(135));
+    p.drawPath(desk.side());
+    p.setBrush(laminate.darker(118));
+    p.drawPath(desk.frontFace());
+
+    // the tower, standing on the desk to the right of the monitor
+    const Block tower{QRectF(240, 310, 60, 156), 36};
+    softShadow(p, tower.whole(), QPointF(6, 2), 6, shadow);
+    drawBlock(p, tower, case1, edge);
+    p.setBrush(QColor(0x50, 0x54, 0x5A));
+    p.setPen(QPen(edge, 1));
+    p.drawRoundedRect(QRectF(248, 324, 44, 10), 2, 2);
+    p.drawRoundedRect(QRectF(248, 342, 44, 10), 2, 2);
+    p.setPen(QPen(case2.darker(120), 1));
+    for (int i = 0; i < 5; ++i)
+        p.drawLine(QPointF(250, 376 + i * 8), QPointF(290, 376 + i * 8));
+    p.setPen(QPen(edge, 1));
+    p.setBrush(QColor(0x3C, 0xD0, 0x4A));
+    p.drawEllipse(QPointF(270, 444), 5, 5);
+
+    // the monitor with its glowing yellow screen, on its foot behind the keyboard
+    const Block foot{QRectF(96, 456, 72, 6), 22};
+    const Block neck{QRectF(120, 428, 24, 30), 6};
+    const Block monitor{QRectF(40, 298, 184, 134), 12};
+    softShadow(p, monitor.whole().united(foot.whole()), QPointF(6, 4), 6, shadow);
+    drawBlock(p, foot, case2, edge);
+    drawBlock(p, neck, case2, edge);
+    drawBlock(p, monitor, case1, edge);
+    const QRectF screen = monitor.front.adjusted(12, 12, -12, -18);
     QRadialGradient glow(screen.center() - QPointF(20, 16), 120);
     glow.setColorAt(0, QColor(0xFF, 0xFF, 0xE0));
     glow.setColorAt(0.45, QColor(0xFF, 0xF4, 0x5A));
@@ -369,53 +431,54 @@ void drawComputer(QPainter &p)
     gloss.closeSubpath();
     p.drawPath(gloss);
     p.setBrush(QColor(0x3C, 0xD0, 0x4A));
-    p.drawEllipse(QPointF(214, 437), 2.5, 2.5);
+    p.drawEllipse(QPointF(monitor.front.right() - 10, monitor.front.bottom() - 8), 2.5, 2.5);
 
-    // keyboard in perspective
-    QPainterPath kb;
-    kb.moveTo(58, 484);
-    kb.lineTo(214, 484);
-    kb.lineTo(232, 520);
-    kb.lineTo(40, 520);
-    kb.closeSubpath();
-    softShadow(p, kb, QPointF(4, 5), 5, QColor(0x70, 0x28, 0x00, 120));
-    p.setPen(QPen(edge, 1.4));
-    p.setBrush(case1);
-    p.drawPath(kb);
+    // the keyboard, lying flat at the front of the desk
+    const Block keyboard{QRectF(36, 478, 170, 5), 34};
+    softShadow(p, keyboard.whole(), QPointF(3, 3), 4, shadow);
+    drawBlock(p, keyboard, case1, edge);
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(0x8A, 0x8E, 0x95));
-    for (int row = 0; row < 4; ++row) {
-        const double y = 488 + row * 7.8, t = (y - 484) / 36.0;
-        const double x0 = 58 - 18 * t + 6, x1 = 214 + 18 * t - 6;
-        const int keys = 14;
-        const double kw = (x1 - x0) / keys;
-        for (int k = 0; k < keys; ++k)
-            p.drawRoundedRect(QRectF(x0 + k * kw + 0.8, y, kw - 1.6, 5.6), 1, 1);
+    const int rows = 4, keys = 14;
+    for (int row = 0; row < rows; ++row) {
+        const double d0 = 4 + (rows - 1 - row) * 7.2;
+        for (int k = 0; k < keys; ++k) {
+            const QPointF corner =
+                keyboard.front.topLeft() + QPointF(4 + k * 11.6, 0) + kDepth * d0;
+            QPainterPath key;
+            key.moveTo(corner);
+            key.lineTo(corner + QPointF(9.4, 0));
+            key.lineTo(corner + QPointF(9.4, 0) + kDepth * 5.4);
+            key.lineTo(corner + kDepth * 5.4);
+            key.closeSubpath();
+            p.drawPath(key);
+        }
     }
-    // yellow mouse mat and mouse, with its cable
-    QPainterPath mat;
-    mat.moveTo(252, 516);
-    mat.lineTo(330, 516);
-    mat.lineTo(342, 546);
-    mat.lineTo(244, 546);
-    mat.closeSubpath();
-    softShadow(p, mat, QPointF(3, 4), 4, QColor(0x70, 0x28, 0x00, 100));
-    p.setPen(QPen(QColor(0xB8, 0x8A, 0x00), 1.2));
-    p.setBrush(QColor(0xFF, 0xE1, 0x2E));
-    p.drawPath(mat);
-    p.setPen(QPen(edge, 1.3));
-    p.setBrush(Qt::NoBrush);
+
+    // the yellow mouse mat in front of the tower, the mouse on it, and its cable from the
+    // back of the tower's side round to the mouse
+    const Block mat{QRectF(254, 483.5, 64, 1.5), 18};
+    softShadow(p, mat.whole(), QPointF(2, 3), 3, QColor(0x70, 0x28, 0x00, 90));
+    drawBlock(p, mat, QColor(0xFF, 0xE1, 0x2E), QColor(0xB8, 0x8A, 0x00));
+    const QPointF plug = tower.front.bottomRight() + kDepth * 28 + QPointF(0, -14);
+    const QPointF mouse(290, 478);
     QPainterPath cable;
-    cable.moveTo(294, 522);
-    cable.cubicTo(292, 505, 300, 500, 290, 494);
-    cable.cubicTo(282, 490, 286, 500, 276, 508);
+    cable.moveTo(plug);
+    cable.cubicTo(plug + QPointF(16, 2), QPointF(344, 462), QPointF(326, 470));
+    cable.cubicTo(QPointF(312, 476), mouse + QPointF(10, -9), mouse + QPointF(0, -5));
+    p.setPen(QPen(edge, 1.5, Qt::SolidLine, Qt::RoundCap));
+    p.setBrush(Qt::NoBrush);
     p.drawPath(cable);
-    QRadialGradient mg(QPointF(290, 526), 14);
+    p.setBrush(QColor(0x50, 0x54, 0x5A));
+    p.setPen(Qt::NoPen);
+    p.drawRect(QRectF(plug.x() - 1, plug.y() - 3, 3, 6));
+    QRadialGradient mg(mouse + QPointF(-3, -3), 12);
     mg.setColorAt(0, QColor(0xF4, 0xF5, 0xF7));
     mg.setColorAt(1, case2);
+    p.setPen(QPen(edge, 1.2));
     p.setBrush(mg);
-    p.drawEllipse(QPointF(294, 531), 11, 8);
-    p.drawLine(QPointF(294, 523), QPointF(294, 529));
+    p.drawEllipse(mouse, 10, 6);
+    p.drawLine(mouse + QPointF(0, -6), mouse + QPointF(0, -1));
 }
 } // namespace
 
@@ -451,7 +514,6 @@ QImage drawSpeakingBackground(QSize size)
     QPainter p(&img);
     prepare(p);
     // The window shows only the top-left 377 x 545 pixels: the computer stays inside them.
-    p.translate(0, -14);
     drawComputer(p);
     return img;
 }

@@ -57,9 +57,13 @@ QImage groundFor(const QImage &background, QPoint at, QSize size)
     return cropOf(background, at, size);
 }
 
+// The background picture at the drawing scale, drawn once for each scale.
 const QImage &plainBackground()
 {
-    static const QImage bg = drawBackground(QSize(1046, 785));
+    static QImage backgrounds[3];
+    QImage &bg = backgrounds[drawingScale()];
+    if (bg.isNull())
+        bg = drawBackground(QSize(1046, 785));
     return bg;
 }
 
@@ -83,13 +87,13 @@ QImage faceGround(QSize size)
     QLinearGradient run(0, 0, w, 0);
     run.setColorAt(0, QColor(0xD9, 0x2E, 0x0C));
     run.setColorAt(1, QColor(0xF7, 0x92, 0x1E));
-    p.fillRect(img.rect(), run);
+    p.fillRect(QRect(QPoint(0, 0), size), run);
     QLinearGradient sheen(0, 0, 0, h);
     sheen.setColorAt(0, QColor(255, 255, 255, 70));
     sheen.setColorAt(0.48, QColor(255, 255, 255, 12));
     sheen.setColorAt(0.52, QColor(0, 0, 0, 0));
     sheen.setColorAt(1, QColor(0x50, 0x10, 0x00, 50));
-    p.fillRect(img.rect(), sheen);
+    p.fillRect(QRect(QPoint(0, 0), size), sheen);
     // raised edge: two pixels each side
     const QColor light1(0xFF, 0xE6, 0xB0), light2(0xFF, 0xBE, 0x78);
     const QColor dark1(0x4A, 0x18, 0x02), dark2(0x8E, 0x34, 0x08);
@@ -137,7 +141,10 @@ QImage drawCredit(QSize size)
 
 QImage drawMenuBanner(QSize size)
 {
-    static const QImage menuBg = drawMenuBackground(QSize(1046, 633));
+    static QImage menuBackgrounds[3];
+    QImage &menuBg = menuBackgrounds[drawingScale()];
+    if (menuBg.isNull())
+        menuBg = drawMenuBackground(QSize(1046, 633));
     QImage img = groundFor(menuBg, QPoint(144, 8), size);
     QPainter p(&img);
     prepare(p);
@@ -228,29 +235,34 @@ QImage drawTitleFromSet(QSize size, const QString &text, const std::vector<Title
     return img;
 }
 
-QImage drawFace(QSize size, const QString &label)
+// A face is a little larger than its button, which centres it and clips it. The whole face,
+// frame and lettering, is drawn in the part that the button shows; the spare pixels around
+// it carry on the colour of the frame's outer edge beside them.
+QImage drawFace(QSize size, const QRect &shown, const QString &label)
 {
-    QImage img = faceGround(size);
-    QPainter p(&img);
+    QImage part = faceGround(shown.size());
+    QPainter p(&part);
     prepare(p);
-    const double px = size.height() * 0.56;
+    const double px = shown.height() * 0.56;
     const QFont font = pixelFont(kSans, px, QFont::Bold);
-    const QRectF box(8, 3, size.width() - 17, size.height() - 7);
+    const QRectF box(8, 3, shown.width() - 17, shown.height() - 7);
     paintFaceLabel(p, fittedText(label, font, box));
-    return img;
+    p.end();
+    return extendedFrom(part, size, shown.topLeft());
 }
 
-QImage drawModuleFace(QSize size)
+QImage drawModuleFace(QSize size, const QRect &shown)
 {
-    QImage img = faceGround(size);
-    QPainter p(&img);
+    QImage part = faceGround(shown.size());
+    QPainter p(&part);
     prepare(p);
     const QFont font = pixelFont(kHeavyItalicSerif, 27, QFont::DemiBold, true);
     const QPainterPath text = fittedText(QStringLiteral("Výukový modul"), font,
-                                         QRectF(10, 4, size.width() - 21, size.height() - 9));
+                                         QRectF(10, 4, shown.width() - 21, shown.height() - 9));
     softShadow(p, text, QPointF(1.5, 1.5), 2, QColor(0x40, 0x10, 0x00, 190));
     p.strokePath(text,
                  QPen(QColor(0x3A, 0x12, 0x00), 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     paintFaceLabel(p, text);
-    return img;
+    p.end();
+    return extendedFrom(part, size, shown.topLeft());
 }

@@ -1,5 +1,7 @@
 // Picture generator of the module: draws every built-in picture and button
-// face at its exact pixel size and writes it into the assets folder.
+// face at its exact pixel size, and again at twice its width and height for
+// screens of twice the density (NAME@2x.EXT), and writes them into the assets
+// folder.
 //
 //   picgen --out <assets folder> [--sheet <contact sheet .png>] [--only <name>]
 #include "paint.h"
@@ -22,9 +24,25 @@ struct Picture
     std::function<QImage(QSize)> draw;
 };
 
-auto face(const char *label)
+// The part of a face that every button showing it shows: a button centres its face, with
+// the offset of an odd difference rounded towards zero, and clips it.
+QRect shownPart(QSize face, const std::vector<QSize> &buttons)
 {
-    return [text = QString::fromUtf8(label)](QSize s) { return drawFace(s, text); };
+    QRect shown(QPoint(0, 0), face);
+    for (const QSize &button : buttons) {
+        const QPoint offset((button.width() - face.width()) / 2,
+                            (button.height() - face.height()) / 2);
+        shown &= QRect(-offset, button);
+    }
+    return shown;
+}
+
+// A face with its label, and the sizes of the buttons that show it.
+auto face(const char *label, std::vector<QSize> buttons)
+{
+    return [text = QString::fromUtf8(label), buttons](QSize s) {
+        return drawFace(s, shownPart(s, buttons), text);
+    };
 }
 
 auto sectionTitle(const char *text, QPoint at)
@@ -34,7 +52,13 @@ auto sectionTitle(const char *text, QPoint at)
 
 auto scene(Scene which)
 {
-    return [=](QSize s) { return drawScene(s, which); };
+    return [=](QSize s) { return drawScene(s, which, QRect(QPoint(0, 0), s)); };
+}
+
+// A scene whose control shows only the part of the picture given.
+auto sceneIn(Scene which, QRect shown)
+{
+    return [=](QSize s) { return drawScene(s, which, shown); };
 }
 
 // The Reading window shows one of five title pictures at one place; each is
@@ -87,41 +111,48 @@ const std::vector<Picture> &pictures()
         {"title-collage-and-university.jpg", {477, 64}, readingTitle("COLLAGE AND UNIVERSITY")},
         {"title-glossary.jpg", {201, 64}, sectionTitle("GLOSSARY", QPoint(400, 24))},
         {"title-vocabulary.jpg", {248, 64}, sectionTitle("VOCABULARY", QPoint(376, 24))},
-        // button faces
-        {"face-vyukovy-modul.bmp", {350, 38}, drawModuleFace},
-        {"face-use-of-english.bmp", {258, 38}, face("Use of English")},
-        {"face-reading.bmp", {260, 38}, face("Reading")},
-        {"face-listening.bmp", {257, 38}, face("Listening")},
-        {"face-writing.bmp", {259, 38}, face("Writing")},
-        {"face-speaking.bmp", {260, 38}, face("Speaking")},
-        {"face-task-1.bmp", {135, 34}, face("TASK 1")},
-        {"face-task-2.bmp", {135, 34}, face("TASK 2")},
-        {"face-task-3.bmp", {135, 34}, face("TASK 3")},
-        {"face-exercise.bmp", {194, 34}, face("Exercise")},
-        {"face-theory.bmp", {194, 34}, face("Theory")},
-        {"face-results.bmp", {150, 34}, face("RESULTS")},
-        {"face-hide.bmp", {150, 34}, face("HIDE")},
-        {"face-school-system.bmp", {303, 34}, face("School system")},
-        {"face-pre-primary-school.bmp", {306, 34}, face("Pre - Primary school")},
-        {"face-primary-school.bmp", {302, 34}, face("Primary school")},
-        {"face-secondary-school.bmp", {305, 34}, face("Secondary school")},
-        {"face-tertiary-school.bmp", {301, 34}, face("Tertiary school")},
-        {"face-key-words.bmp", {139, 30}, face("Key words")},
-        {"face-show-text.bmp", {196, 34}, face("Show text")},
-        {"face-hide-text.bmp", {192, 34}, face("Hide text")},
-        {"face-glossary.bmp", {197, 34}, face("Glossary")},
-        {"face-vocabulary.bmp", {194, 34}, face("Vocabulary")},
-        {"face-back.bmp", {78, 34}, face("<<")},
-        {"face-forward.bmp", {78, 34}, face(">>")},
-        {"face-layout.bmp", {151, 34}, face("LAYOUT")},
-        {"face-print.bmp", {121, 34}, face("PRINT")},
+        // button faces, with the sizes of the buttons that show them
+        {"face-vyukovy-modul.bmp",
+         {350, 38},
+         [](QSize s) {
+             return drawModuleFace(s, shownPart(s, {{349, 37}}));
+         }},
+        {"face-use-of-english.bmp", {258, 38}, face("Use of English", {{257, 37}})},
+        {"face-reading.bmp", {260, 38}, face("Reading", {{259, 37}})},
+        {"face-listening.bmp", {257, 38}, face("Listening", {{256, 37}})},
+        {"face-writing.bmp", {259, 38}, face("Writing", {{258, 37}})},
+        {"face-speaking.bmp", {260, 38}, face("Speaking", {{259, 37}})},
+        {"face-task-1.bmp", {135, 34}, face("TASK 1", {{134, 33}, {134, 32}})},
+        {"face-task-2.bmp", {135, 34}, face("TASK 2", {{134, 33}, {134, 32}})},
+        {"face-task-3.bmp", {135, 34}, face("TASK 3", {{134, 33}, {132, 32}})},
+        {"face-exercise.bmp", {194, 34}, face("Exercise", {{193, 33}, {191, 32}})},
+        {"face-theory.bmp", {194, 34}, face("Theory", {{193, 33}})},
+        {"face-results.bmp", {150, 34}, face("RESULTS", {{149, 33}, {149, 31}})},
+        {"face-hide.bmp", {150, 34}, face("HIDE", {{149, 33}})},
+        {"face-school-system.bmp", {303, 34}, face("School system", {{300, 33}})},
+        {"face-pre-primary-school.bmp", {306, 34}, face("Pre - Primary school", {{302, 33}})},
+        {"face-primary-school.bmp", {302, 34}, face("Primary school", {{300, 33}})},
+        {"face-secondary-school.bmp", {305, 34}, face("Secondary school", {{302, 33}})},
+        {"face-tertiary-school.bmp", {301, 34}, face("Tertiary school", {{300, 33}})},
+        {"face-key-words.bmp", {139, 30}, face("Key words", {{138, 28}})},
+        {"face-show-text.bmp", {196, 34}, face("Show text", {{192, 32}})},
+        {"face-hide-text.bmp", {192, 34}, face("Hide text", {{191, 32}})},
+        {"face-glossary.bmp", {197, 34}, face("Glossary", {{193, 32}})},
+        {"face-vocabulary.bmp", {194, 34}, face("Vocabulary", {{192, 32}})},
+        {"face-back.bmp", {78, 34}, face("<<", {{75, 32}})},
+        {"face-forward.bmp", {78, 34}, face(">>", {{75, 32}})},
+        {"face-layout.bmp", {151, 34}, face("LAYOUT", {{150, 32}})},
+        {"face-print.bmp", {121, 34}, face("PRINT", {{120, 32}})},
         // plain pictures
         {"cover.jpg", {838, 277}, drawCover},
         {"word-box.bmp", {624, 71}, drawWordBox},
         {"word-table.bmp", {654, 107}, drawWordTable},
         {"layout-sheet.jpg", {522, 566}, drawLayoutSheet},
         // illustrations
-        {"photo-computer-classroom.jpg", {598, 335}, scene(Scene::ComputerClassroom)},
+        // the Writing window shows the photograph's left 561 columns
+        {"photo-computer-classroom.jpg",
+         {598, 335},
+         sceneIn(Scene::ComputerClassroom, QRect(0, 0, 561, 335))},
         {"task-computer-classroom.jpg", {284, 157}, scene(Scene::ComputerClassroom)},
         {"task-seminar-ring.jpg", {284, 157}, scene(Scene::SeminarRing)},
         {"task-apron-demonstration.jpg", {284, 157}, scene(Scene::ApronDemonstration)},
@@ -133,6 +164,15 @@ const std::vector<Picture> &pictures()
         {"task-slide-talk.jpg", {284, 157}, scene(Scene::SlideTalk)},
     };
     return all;
+}
+
+// The file of a picture drawn at a scale: name@2x.bmp beside name.bmp, as Qt names them.
+QString fileNameAtScale(const QString &name, int scale)
+{
+    if (scale == 1)
+        return name;
+    const qsizetype dot = name.lastIndexOf(u'.');
+    return name.left(dot) + QStringLiteral("@%1x").arg(scale) + name.mid(dot);
 }
 
 bool writePicture(const QImage &img, const QString &path)
@@ -208,17 +248,23 @@ int main(int argc, char *argv[])
     for (const Picture &pic : pictures()) {
         if (parser.isSet("only") && !pic.name.contains(parser.value("only")))
             continue;
-        QImage img = pic.draw(pic.size);
-        if (img.size() != pic.size) {
-            std::fprintf(stderr, "picgen: %s drawn at the wrong size\n", qPrintable(pic.name));
-            return 1;
+        for (int scale : {1, 2}) {
+            setDrawingScale(scale);
+            const QImage img = pic.draw(pic.size);
+            const QString name = fileNameAtScale(pic.name, scale);
+            if (img.size() != pic.size * scale) {
+                std::fprintf(stderr, "picgen: %s drawn at the wrong size\n", qPrintable(name));
+                return 1;
+            }
+            if (!out.isEmpty() && !writePicture(img, QDir(out).filePath(name))) {
+                std::fprintf(stderr, "picgen: cannot write %s\n", qPrintable(name));
+                return 1;
+            }
+            if (scale == 1)
+                drawn.emplace_back(pic.name, img);
         }
-        if (!out.isEmpty() && !writePicture(img, QDir(out).filePath(pic.name))) {
-            std::fprintf(stderr, "picgen: cannot write %s\n", qPrintable(pic.name));
-            return 1;
-        }
-        drawn.emplace_back(pic.name, img);
     }
+    setDrawingScale(1);
     if (parser.isSet("sheet")) {
         const QString sheet = parser.value("sheet");
         if (!out.isEmpty() && QFileInfo(sheet).absolutePath() == QDir(out).absolutePath()) {

@@ -20,9 +20,24 @@ QColor withAlpha(QColor c, int alpha)
     return c;
 }
 
+namespace {
+int scaleOfDrawing = 1;
+} // namespace
+
+void setDrawingScale(int scale)
+{
+    scaleOfDrawing = scale;
+}
+
+int drawingScale()
+{
+    return scaleOfDrawing;
+}
+
 QImage canvas(QSize size, const QColor &fill)
 {
-    QImage img(size, QImage::Format_ARGB32_Premultiplied);
+    QImage img(size * scaleOfDrawing, QImage::Format_ARGB32_Premultiplied);
+    img.setDevicePixelRatio(scaleOfDrawing);
     img.fill(fill);
     return img;
 }
@@ -60,6 +75,7 @@ void boxPass(std::vector<float> &ch, int w, int h, int r, bool horizontal)
 QImage blurred(const QImage &src, int radius)
 {
     QImage img = src.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    img.setDevicePixelRatio(src.devicePixelRatio());
     if (radius <= 0)
         return img;
     const int w = img.width(), h = img.height();
@@ -98,7 +114,10 @@ void softShadow(QPainter &p, const QPainterPath &shape, QPointF offset, int radi
     const QRectF area = p.transform().map(shape).boundingRect().adjusted(
         -3 * radius - 2, -3 * radius - 2, 3 * radius + 2, 3 * radius + 2);
     const QRect box = area.toAlignedRect();
-    QImage layer(box.size(), QImage::Format_ARGB32_Premultiplied);
+    // The shadow is blurred in the pixels of the picture it falls on.
+    const int ratio = int(p.device()->devicePixelRatio());
+    QImage layer(box.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    layer.setDevicePixelRatio(ratio);
     layer.fill(Qt::transparent);
     {
         QPainter lp(&layer);
@@ -107,7 +126,7 @@ void softShadow(QPainter &p, const QPainterPath &shape, QPointF offset, int radi
         lp.setTransform(p.transform(), true);
         lp.fillPath(shape, colour);
     }
-    layer = blurred(layer, radius);
+    layer = blurred(layer, radius * ratio);
     // The offset is given in the painter's own units.
     const QPointF shift = p.transform().map(offset) - p.transform().map(QPointF(0, 0));
     p.save();
@@ -147,5 +166,24 @@ QPainterPath fittedText(const QString &text, const QFont &font, const QRectF &bo
 
 QImage cropOf(const QImage &full, QPoint at, QSize size)
 {
-    return full.copy(QRect(at, size));
+    const int ratio = int(full.devicePixelRatio());
+    QImage part = full.copy(QRect(at * ratio, size * ratio));
+    part.setDevicePixelRatio(ratio);
+    return part;
+}
+
+QImage extendedFrom(const QImage &part, QSize size, QPoint at)
+{
+    QImage img = canvas(size);
+    const QImage from = part.convertToFormat(img.format());
+    const int w = from.width(), h = from.height();
+    at *= int(img.devicePixelRatio());
+    for (int y = 0; y < img.height(); ++y) {
+        const QRgb *source =
+            reinterpret_cast<const QRgb *>(from.constScanLine(std::clamp(y - at.y(), 0, h - 1)));
+        QRgb *to = reinterpret_cast<QRgb *>(img.scanLine(y));
+        for (int x = 0; x < img.width(); ++x)
+            to[x] = source[std::clamp(x - at.x(), 0, w - 1)];
+    }
+    return img;
 }

@@ -21,7 +21,14 @@ QColor mix(const QColor &a, const QColor &b, double t);
 // Same colour with another alpha (0..255).
 QColor withAlpha(QColor c, int alpha);
 
-// A canvas of the given size, filled, ready for antialiased painting.
+// Every picture is drawn once at its own size and once at twice its width and height, for
+// screens of twice the density. The drawing scale says which: canvas() makes an image of the
+// size given times the scale, whose painters still work in the picture's own pixels.
+void setDrawingScale(int scale);
+int drawingScale();
+
+// A canvas of the given size (in the picture's own pixels), filled, ready for antialiased
+// painting.
 QImage canvas(QSize size, const QColor &fill = Colours::white);
 void prepare(QPainter &p);
 
@@ -43,3 +50,7 @@ QPainterPath fittedText(const QString &text, const QFont &font, const QRectF &bo
 
 // The part of a bigger picture that a smaller picture lies on.
 QImage cropOf(const QImage &full, QPoint at, QSize size);
+
+// A picture of the given size with part at the place given; every pixel outside the part
+// repeats the part's nearest edge pixel. For pictures whose controls show only a part.
+QImage extendedFrom(const QImage &part, QSize size, QPoint at);

@@ -5,11 +5,16 @@
 #include <QLinearGradient>
 #include <QPainterPath>
 #include <QRadialGradient>
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <vector>
 
 namespace {
 const QColor kShoe(0x2A, 0x22, 0x20);
+// The head's radius, in standing heights: a little large, so that a face in a small picture
+// can still be made out.
+constexpr double kHeadRadius = 0.078;
 
 // Hand positions relative to the shoulder, in units of standing height,
 // for the viewer's left (side -1) and right (side +1) arms.
@@ -45,10 +50,10 @@ ArmShape armFor(Pose pose, int side)
         if (side < 0)
             return {{-0.08, -0.04}, {-0.11, -0.19}};
         return {{0.03, 0.16}, {0.02, 0.31}};
-    case Pose::HoldDrill:
-        if (side > 0)
-            return {{0.1, 0.12}, {0.2, 0.2}};
-        return {{0.02, 0.15}, {0.12, 0.22}};
+    case Pose::CarryOnShoulder:
+        if (side < 0)
+            return {{-0.07, 0.1}, {-0.1, -0.01}};
+        return {{0.03, 0.16}, {0.035, 0.32}};
     case Pose::OnDesk:
         return {{s * 0.07, 0.15}, {s * 0.03, 0.2}};
     case Pose::ArmsDown:
@@ -69,6 +74,7 @@ bool hangs(Pose pose, int side)
     case Pose::PointLeft:
     case Pose::ReachDownLeft:
     case Pose::WriteUp:
+    case Pose::CarryOnShoulder:
         return side > 0;
     default:
         return false;
@@ -239,12 +245,14 @@ void drawHead(QPainter &p, QPointF c, double r, const Look &look, Facing facing)
         p.drawEllipse(c + QPointF(-0.9 * r + turn * 0.25 * r, 0.1 * r), 0.2 * r, 0.26 * r);
     if (turn <= 0)
         p.drawEllipse(c + QPointF(0.9 * r + turn * 0.25 * r, 0.1 * r), 0.2 * r, 0.26 * r);
-    // face
+    // face, with a fine darker edge that parts it from whatever lies behind
     QRadialGradient face(c + QPointF(-0.3 * r + turn * 0.2 * r, -0.3 * r), 1.5 * r);
     face.setColorAt(0, look.skin.lighter(112));
     face.setColorAt(1, look.skin.darker(112));
     p.setBrush(face);
+    p.setPen(QPen(look.skin.darker(150), 0.06 * r));
     p.drawEllipse(c, 0.9 * r, r);
+    p.setPen(Qt::NoPen);
     // hair on top
     if (look.hairStyle != Look::Hair::Bald) {
         QPainterPath top;
@@ -273,15 +281,24 @@ void drawHead(QPainter &p, QPointF c, double r, const Look &look, Facing facing)
         p.drawEllipse(c + QPointF(-0.86 * r, -0.05 * r), 0.14 * r, 0.35 * r);
         p.drawEllipse(c + QPointF(0.86 * r, -0.05 * r), 0.14 * r, 0.35 * r);
     }
-    // eyes and mouth
-    p.setBrush(QColor(0x24, 0x1C, 0x1A));
-    const double ex = 0.32 * r, shift = turn * 0.3 * r;
-    p.drawEllipse(c + QPointF(-ex + shift, 0.05 * r), 0.1 * r, 0.12 * r);
-    p.drawEllipse(c + QPointF(ex + shift, 0.05 * r), 0.1 * r, 0.12 * r);
+    // Brows, eyes, nose and mouth, bold enough to read when the head is a few pixels across.
+    const QColor ink(0x22, 0x18, 0x16);
+    const double ex = 0.34 * r, shift = turn * 0.3 * r;
     p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(mix(look.skin, QColor(0x8A, 0x30, 0x28), 0.45), 0.06 * r, Qt::SolidLine,
-                  Qt::RoundCap));
-    p.drawArc(QRectF(c.x() - 0.17 * r + shift, c.y() + 0.3 * r, 0.34 * r, 0.2 * r), 200 * 16,
+    p.setPen(QPen(mix(hair, ink, 0.5), 0.11 * r, Qt::SolidLine, Qt::RoundCap));
+    for (double side : {-1.0, 1.0})
+        p.drawLine(c + QPointF(side * (ex + 0.15 * r) + shift, -0.2 * r),
+                   c + QPointF(side * (ex - 0.13 * r) + shift, -0.25 * r));
+    p.setPen(Qt::NoPen);
+    p.setBrush(ink);
+    for (double side : {-1.0, 1.0})
+        p.drawEllipse(c + QPointF(side * ex + shift, 0.04 * r), 0.12 * r, 0.15 * r);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(look.skin.darker(135), 0.08 * r, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(c + QPointF(1.3 * shift, 0.1 * r), c + QPointF(1.3 * shift + 0.07 * r, 0.3 * r));
+    p.setPen(
+        QPen(mix(look.skin, QColor(0x8A, 0x22, 0x22), 0.7), 0.1 * r, Qt::SolidLine, Qt::RoundCap));
+    p.drawArc(QRectF(c.x() - 0.22 * r + shift, c.y() + 0.3 * r, 0.44 * r, 0.26 * r), 200 * 16,
               140 * 16);
     p.restore();
 }
@@ -292,7 +309,7 @@ Hands drawStanding(QPainter &p, QPointF feet, double h, const Look &look, Pose p
     p.save();
     p.setPen(Qt::NoPen);
     const double cx = feet.x();
-    const double r = 0.068 * h;
+    const double r = kHeadRadius * h;
     const QPointF headC(cx, feet.y() - h + r);
     const double shoulderY = feet.y() - h + 2 * r + 0.03 * h;
     const double hipY = feet.y() - 0.47 * h;
@@ -346,7 +363,7 @@ Hands drawStanding(QPainter &p, QPointF feet, double h, const Look &look, Pose p
     const QPointF ls(cx - 0.09 * h, shoulderY + 0.03 * h), rs(cx + 0.09 * h, shoulderY + 0.03 * h);
     Hands hands;
     // arms that go behind or cross the body are drawn after it
-    const bool armsInFront = pose == Pose::HoldPapers || pose == Pose::HoldDrill;
+    const bool armsInFront = pose == Pose::HoldPapers;
     if (facing == Facing::Back) {
         drawNeck(p, cx, headC.y(), shoulderY, h, look);
         drawTorso(p, cx, shoulderY, hipY, h, look, facing);
@@ -378,7 +395,7 @@ Hands drawSeated(QPainter &p, QPointF seat, double h, const Look &look, Pose pos
     p.save();
     p.setPen(Qt::NoPen);
     const double cx = seat.x();
-    const double r = 0.068 * h;
+    const double r = kHeadRadius * h;
     const double hipY = seat.y();
     const double shoulderY = hipY - 0.3 * h;
     const QPointF headC(cx, shoulderY - 0.03 * h - r);
@@ -413,6 +430,95 @@ Hands drawSeated(QPainter &p, QPointF seat, double h, const Look &look, Pose pos
     drawHead(p, headC, r, look, facing);
     p.restore();
     return hands;
+}
+
+namespace {
+// The elbow of an arm of two equal parts from shoulder to hand, bent to the side given.
+QPointF elbowBetween(QPointF shoulder, QPointF hand, double part, double bend)
+{
+    const QPointF d = hand - shoulder;
+    const double dist = std::min(std::hypot(d.x(), d.y()), 2 * part * 0.999);
+    const QPointF unit = d / std::max(1e-6, std::hypot(d.x(), d.y()));
+    const double out = std::sqrt(part * part - dist * dist / 4);
+    return shoulder + unit * (dist / 2) + QPointF(-unit.y(), unit.x()) * (out * bend);
+}
+
+void limb(QPainter &p, const std::vector<QPointF> &points, double width, const QColor &colour)
+{
+    QPainterPath path;
+    path.moveTo(points.front());
+    for (size_t i = 1; i < points.size(); ++i)
+        path.lineTo(points[i]);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(colour, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.drawPath(path);
+    p.setPen(Qt::NoPen);
+}
+} // namespace
+
+void drawHand(QPainter &p, QPointF at, double h, const Look &look)
+{
+    p.save();
+    p.setPen(QPen(look.skin.darker(140), 0.006 * h));
+    p.setBrush(look.skin);
+    p.drawEllipse(at, 0.03 * h, 0.03 * h);
+    p.restore();
+}
+
+QPointF leftShoulderTop(QPointF feet, double h)
+{
+    const double r = kHeadRadius * h;
+    return QPointF(feet.x() - 0.08 * h, feet.y() - h + 2 * r + 0.03 * h);
+}
+
+Hands drawKneeling(QPainter &p, QPointF knee, double h, const Look &look, Facing facing,
+                   QPointF reach, double leanDegrees)
+{
+    p.save();
+    p.setPen(Qt::NoPen);
+    const double dir = facing == Facing::Left ? -1 : 1;
+    const double r = kHeadRadius * h, lw = 0.07 * h;
+    const QPointF hip = knee + QPointF(-0.06 * h * dir, -0.22 * h);
+    const QPointF toe = knee + QPointF(-0.22 * h * dir, 0.005 * h);
+    const QPointF foot = knee + QPointF(0.19 * h * dir, 0.01 * h);
+    const QPointF upKnee = foot + QPointF(0.05 * h * dir, -0.2 * h);
+    // The back leans forward towards the hands, as far as the arms need.
+    const double lean = leanDegrees * M_PI / 180;
+    const QPointF spine(std::sin(lean) * dir, -std::cos(lean));
+    const QPointF shoulder = hip + spine * (0.29 * h);
+    const QPointF headC = shoulder + spine * (0.03 * h + r) + QPointF(0.03 * h * dir, 0.01 * h);
+    floorShadow(p, knee + QPointF(0.02 * h * dir, 0), 0.22 * h, 0.03 * h);
+    const auto arm = [&](QPointF from, QPointF hand, double width, double shade) {
+        const QPointF elbow = elbowBetween(from, hand, 0.165 * h, dir);
+        limb(p, {from, elbow, hand}, width, look.top.darker(shade));
+        if (look.shortSleeves)
+            limb(p, {from + (elbow - from) * 0.45, elbow, hand}, width * 0.8,
+                 look.skin.darker(shade));
+    };
+    // far arm and the kneeling leg lie behind the body
+    const QPointF farShoulder = shoulder + QPointF(-0.02 * h * dir, -0.01 * h);
+    const QPointF farHand = reach + QPointF(-0.05 * h * dir, -0.035 * h);
+    arm(farShoulder, farHand, 0.05 * h, 118);
+    limb(p, {hip, knee, toe}, lw, look.bottom.darker(118));
+    p.setBrush(kShoe);
+    p.drawEllipse(toe + QPointF(-0.015 * h * dir, -0.012 * h), 0.045 * h, 0.02 * h);
+    // body, seen from the side
+    limb(p, {shoulder, headC}, 0.045 * h, look.skin.darker(112));
+    limb(p, {hip, shoulder}, 0.17 * h, look.top);
+    limb(p,
+         {hip + spine * (0.04 * h) + QPointF(-0.03 * h * dir, 0),
+          shoulder + QPointF(-0.03 * h * dir, 0.01 * h)},
+         0.05 * h, look.top.lighter(112));
+    p.setBrush(look.bottom);
+    p.drawEllipse(hip, 0.075 * h, 0.06 * h);
+    // the near leg, its foot flat on the ground before the knee
+    limb(p, {hip, upKnee, foot}, lw, look.bottom);
+    p.setBrush(kShoe);
+    p.drawEllipse(foot + QPointF(0.025 * h * dir, -0.01 * h), 0.05 * h, 0.02 * h);
+    arm(shoulder, reach, 0.055 * h, 100);
+    drawHead(p, headC, r, look, facing);
+    p.restore();
+    return {farHand, reach};
 }
 
 Look learner(int index)

@@ -34,9 +34,9 @@ enum class Pose {
     HoldPapers,
     PointLeft,
     PointRight,
-    ReachDownLeft, // one hand reaches down to the viewer's left, as to a screen on a desk
-    WriteUp,       // the hand on the viewer's left writes on a board above the head
-    HoldDrill,
+    ReachDownLeft,   // one hand reaches down to the viewer's left, as to a screen on a desk
+    WriteUp,         // the hand on the viewer's left writes on a board above the head
+    CarryOnShoulder, // the hand on the viewer's left steadies a load on that shoulder
     OnDesk
 };
 enum class Facing { Front, Left, Right, Back };
@@ -48,6 +48,16 @@ Hands drawStanding(QPainter &p, QPointF feet, double h, const Look &look, Pose p
                    Facing facing = Facing::Front, double lean = 0);
 // Seated person; seat is the middle of the seat, h the standing height.
 Hands drawSeated(QPainter &p, QPointF seat, double h, const Look &look, Pose pose, Facing facing);
+// Kneeling person seen from the side, facing Left or Right: one knee on the ground, the other
+// foot flat in front, the back bent forward by lean degrees and the hands brought to reach.
+// knee is where the kneeling knee rests on the ground. The hands are left to the scene
+// (drawHand), so that it can put a tool between them and the body.
+Hands drawKneeling(QPainter &p, QPointF knee, double h, const Look &look, Facing facing,
+                   QPointF reach, double lean);
+// A hand of a person of standing height h, drawn over what it holds.
+void drawHand(QPainter &p, QPointF at, double h, const Look &look);
+// Where the shoulder on the viewer's left of a standing person rests, for a load carried on it.
+QPointF leftShoulderTop(QPointF feet, double h);
 // Just the head, for crowds and for figures that are mostly hidden.
 void drawHead(QPainter &p, QPointF centre, double r, const Look &look, Facing facing);
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QImage>
+#include <QRect>
 #include <QSize>
 #include <QString>
 #include <vector>
@@ -31,9 +32,10 @@ struct TitleInSet
 QImage drawTitleFromSet(QSize size, const QString &text, const std::vector<TitleInSet> &set,
                         QPoint placeOnBackground, int visibleRows);
 
-// Button faces.
-QImage drawFace(QSize size, const QString &label);
-QImage drawModuleFace(QSize size);
+// Button faces, drawn whole inside the part that their buttons show (shown, in the face's
+// own pixels).
+QImage drawFace(QSize size, const QRect &shown, const QString &label);
+QImage drawModuleFace(QSize size, const QRect &shown);
 
 // Sheets and plain pictures.
 QImage drawCover(QSize size);
@@ -53,4 +55,6 @@ enum class Scene {
     ClassroomRows,
     SlideTalk,
 };
-QImage drawScene(QSize size, Scene scene);
+// A scene composed for the part of the picture that its control shows (shown); the rest of
+// the picture repeats the part's edges.
+QImage drawScene(QSize size, Scene scene, const QRect &shown);

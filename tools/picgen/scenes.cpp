@@ -256,8 +256,7 @@ void computerClassroom(QPainter &p, double H)
     Look woman{QColor(0xF0, 0xCC, 0xAE), QColor(0x7A, 0x3E, 0x1C), QColor(0xA8, 0x2A, 0x46),
                QColor(0x2A, 0x2A, 0x34), Look::Hair::Long,         true};
     // Near row: the man at its right end is the one being helped. The row ends
-    // at an aisle, where the woman stands bent over him; the Writing window
-    // shows only the left 561 of 598 columns, so she stays left of x 550.
+    // at an aisle, where the woman stands bent over him.
     const double nearDeskEnd = 480;
     desk(p, QRectF(-20, 292, nearDeskEnd + 20, 12), 40, QColor(0xD8, 0xC0, 0x96),
          QColor(0x9A, 0xA2, 0xAC));
@@ -304,41 +303,44 @@ void deskChair(QPainter &p, QPointF seat, double h, Facing facing, bool backPart
 
 void seminarRing(QPainter &p, double H)
 {
-    wall(p, QRectF(0, 0, kWidth, 130), QColor(0xE4, 0xEC, 0xF2), QColor(0xC9, 0xD6, 0xE0));
-    for (int i = 0; i < 4; ++i)
-        windowPane(p, QRectF(40 + i * 145, 18, 90, 80));
-    floorArea(p, 130, H, QColor(0xB5, 0x7E, 0x4E), QColor(0xD6, 0xAE, 0x7E), 300, 14);
-    const QPointF centre(300, 218);
-    const double rx = 235, ry = 68;
-    struct Seat
-    {
-        double angle;
-        int who;
-    };
-    const std::vector<Seat> ring{{195, 0}, {218, 1}, {243, 2}, {268, 3}, {293, 4}, {318, 5},
-                                 {342, 6}, {8, 7},   {35, 8},  {145, 9}, {170, 10}};
+    // Seen from high up, so that the ring lies open: the far wall is a strip at the top.
+    const double floorTop = 46;
+    wall(p, QRectF(0, 0, kWidth, floorTop), QColor(0xE4, 0xEC, 0xF2), QColor(0xC9, 0xD6, 0xE0));
+    for (int i = 0; i < 5; ++i)
+        windowPane(p, QRectF(28 + i * 116, 8, 64, 26));
+    floorArea(p, floorTop, H, QColor(0xB5, 0x7E, 0x4E), QColor(0xD6, 0xAE, 0x7E), 300, 14);
+    // The students sit on a ring round a rug, each facing its middle; the ring is wide and
+    // deep enough, and the places chosen so, that no one hides another or the lecturer.
+    const QPointF centre(300, 185);
+    const double rx = 214, ry = 132;
+    QPainterPath rug;
+    rug.addEllipse(QPointF(centre.x(), centre.y() + 22), 148, 92);
+    p.fillPath(rug, QColor(0x7A, 0x4A, 0x5E));
+    p.setPen(QPen(QColor(0xD8, 0xB8, 0x7A), 2.5));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(QPointF(centre.x(), centre.y() + 22), 138, 84);
+    p.setPen(Qt::NoPen);
     struct Item
     {
         double y;
         std::function<void()> draw;
     };
     std::vector<Item> items;
-    for (const Seat &s : ring) {
-        const double a = s.angle * M_PI / 180.0;
+    const int seats = 9;
+    for (int k = 0; k < seats; ++k) {
+        const double a = (12 + k * 360.0 / seats) * M_PI / 180.0;
         const QPointF pos(centre.x() + rx * std::cos(a), centre.y() + ry * std::sin(a));
         const double depth = (std::sin(a) + 1) / 2;
-        const double h = 115 + 70 * depth;
+        const double h = 86 + 76 * depth;
         Facing f = Facing::Front;
         if (std::sin(a) > 0.45)
             f = Facing::Back;
-        else if (std::cos(a) < -0.55)
-            f = Facing::Right;
-        else if (std::cos(a) > 0.55)
-            f = Facing::Left;
-        items.push_back({pos.y(), [&p, pos, h, f, who = s.who] {
+        else if (std::sin(a) > -0.45)
+            f = std::cos(a) < 0 ? Facing::Right : Facing::Left;
+        items.push_back({pos.y(), [&p, pos, h, f, k] {
                              floorShadow(p, pos + QPointF(0, 0.26 * h), 0.2 * h, 0.04 * h);
                              deskChair(p, pos, h, f, true);
-                             drawSeated(p, pos, h, learner(who + 3), Pose::OnDesk, f);
+                             drawSeated(p, pos, h, learner(k + 3), Pose::OnDesk, f);
                              deskChair(p, pos, h, f, false);
                          }});
     }
@@ -351,8 +353,8 @@ void seminarRing(QPainter &p, double H)
                     QColor(),
                     QColor(0x8E, 0x1B, 0x2A),
                     QColor(0xF4, 0xF6, 0xF8)};
-    items.push_back({centre.y() + 12, [&p, centre, suit] {
-                         drawStanding(p, QPointF(centre.x() + 10, centre.y() + 40), 200, suit,
+    items.push_back({centre.y() + 30, [&p, centre, suit] {
+                         drawStanding(p, QPointF(centre.x(), centre.y() + 30), 190, suit,
                                       Pose::Gesture, Facing::Front);
                      }});
     std::sort(items.begin(), items.end(), [](const Item &a, const Item &b) { return a.y < b.y; });
@@ -437,35 +439,190 @@ void apronDemonstration(QPainter &p, double H)
                      Facing::Back);
 }
 
-// A cordless drill held at a point, bit pointing down.
-void drill(QPainter &p, QPointF grip)
+// A cordless drill in profile: the bit's tip at tip, the motor body behind it along axis,
+// the grip hanging from the body to the side given, with the battery at its end. Returns
+// where the hand on the grip and the hand pressing on the back of the body go.
+Hands cordlessDrill(QPainter &p, QPointF tip, double size, QPointF axis, QPointF gripSide)
 {
+    const QColor body(0xF2, 0xB4, 0x08), rubber(0x26, 0x26, 0x2A), steel(0xC8, 0xCE, 0xD4);
+    const double u = size / 40; // the drill is 40 units from the bit's tip to the motor's back
+    const auto at = [&](double back, double across) {
+        return tip - axis * (back * u) + gripSide * (across * u);
+    };
+    const auto quad = [&](std::initializer_list<std::pair<double, double>> corners) {
+        QPainterPath path;
+        for (const auto &[back, across] : corners)
+            path.elementCount() == 0 ? path.moveTo(at(back, across))
+                                     : path.lineTo(at(back, across));
+        path.closeSubpath();
+        return path;
+    };
     p.save();
-    p.translate(grip);
-    p.rotate(80);
+    // the bit and the chuck
+    p.setPen(QPen(steel, 1.6 * u, Qt::SolidLine, Qt::FlatCap));
+    p.drawLine(at(0, 0), at(11, 0));
     p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0x1F, 0x9E, 0x89));
-    p.drawRoundedRect(QRectF(-22, -14, 36, 14), 5, 5);
-    p.setBrush(QColor(0x22, 0x22, 0x26));
-    p.drawRoundedRect(QRectF(-6, -2, 10, 20), 3, 3);
-    p.drawRoundedRect(QRectF(-10, 16, 18, 9), 2, 2);
-    p.setBrush(QColor(0x55, 0x5A, 0x60));
-    p.drawRect(QRectF(12, -11, 7, 8));
-    p.setPen(QPen(QColor(0xB8, 0xBE, 0xC4), 2));
-    p.drawLine(QPointF(19, -7), QPointF(30, -7));
+    p.fillPath(quad({{10, -2.2}, {10, 2.2}, {16, 3.6}, {16, -3.6}}), rubber);
+    // the grip, slanting back from the body, and the battery at its end
+    p.fillPath(quad({{21, 3}, {28, 3}, {30, 17}, {24, 17}}), rubber);
+    p.fillPath(quad({{19, 16}, {34, 16}, {34, 24}, {19, 24}}), rubber);
+    p.fillPath(quad({{20, 22}, {33, 22}, {33, 23}, {20, 23}}), body);
+    // the trigger under the front of the body
+    p.fillPath(quad({{19, 4}, {21, 4}, {21, 8}, {19.5, 8}}), rubber);
+    // the motor body
+    const QPainterPath motor = quad({{15, -5}, {40, -5}, {40, 5}, {15, 5}});
+    QLinearGradient shade(at(0, -5), at(0, 5));
+    shade.setColorAt(0, body.lighter(125));
+    shade.setColorAt(1, body.darker(125));
+    p.setPen(QPen(body.darker(160), 0.6 * u, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(shade);
+    p.drawPath(motor);
+    p.setPen(Qt::NoPen);
+    p.fillPath(quad({{33, -5}, {40, -5}, {40, 5}, {33, 5}}), rubber);
+    p.setPen(QPen(body.lighter(130), 0.8 * u));
+    for (double back : {35.5, 37.5})
+        p.drawLine(at(back, -3), at(back, 3));
     p.restore();
+    return {at(26, 10), at(36, -4)};
 }
 
-void plank(QPainter &p, QPointF a, QPointF b, double w)
+// A board of the platform frame standing on its edge from a to b: its top, and the face
+// turned towards the viewer below it.
+void board(QPainter &p, QPointF a, QPointF b, double top, double face)
 {
-    const QColor wood(0xD6, 0xA8, 0x62);
-    p.setPen(QPen(wood.darker(130), w + 2, Qt::SolidLine, Qt::FlatCap));
+    const QColor wood(0xD9, 0xAC, 0x68);
+    QPainterPath side;
+    side.moveTo(a);
+    side.lineTo(b);
+    side.lineTo(b + QPointF(0, face));
+    side.lineTo(a + QPointF(0, face));
+    side.closeSubpath();
+    p.fillPath(side, wood.darker(122));
+    p.setPen(QPen(wood.darker(150), 0.6));
+    p.drawLine(a + QPointF(0, face), b + QPointF(0, face));
+    p.setPen(QPen(wood.lighter(108), top, Qt::SolidLine, Qt::FlatCap));
     p.drawLine(a, b);
-    p.setPen(QPen(wood, w, Qt::SolidLine, Qt::FlatCap));
-    p.drawLine(a, b);
-    p.setPen(QPen(wood.lighter(112), w * 0.3, Qt::SolidLine, Qt::FlatCap));
-    p.drawLine(a - QPointF(0, w * 0.2), b - QPointF(0, w * 0.2));
+    p.setPen(QPen(wood.darker(115), 0.5));
+    p.drawLine(a + QPointF(0, top / 2), b + QPointF(0, top / 2));
     p.setPen(Qt::NoPen);
+}
+
+// A painted stage backdrop: a cloth hung from a pipe between two stands, with the scene
+// painted on it, its folds and hem showing that it is cloth.
+void stageBackdrop(QPainter &p, const QRectF &cloth, double ground)
+{
+    const QColor metal(0x3A, 0x3C, 0x42);
+    // the stands: a pole each side on three feet, weighted with a sandbag
+    for (double x : {cloth.left() - 8, cloth.right() + 8}) {
+        p.fillRect(QRectF(x - 2.5, cloth.top() - 10, 5, ground - cloth.top() + 8), metal);
+        p.setPen(QPen(metal, 2.4, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(x, ground - 16), QPointF(x - 16, ground));
+        p.drawLine(QPointF(x, ground - 16), QPointF(x + 16, ground));
+        p.drawLine(QPointF(x, ground - 16), QPointF(x + 3, ground + 4));
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0x8A, 0x72, 0x4E));
+        p.drawRoundedRect(QRectF(x - 12, ground - 7, 24, 9), 4, 4);
+    }
+    // the pipe the cloth hangs from
+    p.fillRect(QRectF(cloth.left() - 14, cloth.top() - 7, cloth.width() + 28, 5), metal);
+    // the painted scene: a castle on a hill at sunset, in a painter's flat colours
+    QPainterPath hem;
+    hem.moveTo(cloth.topLeft());
+    hem.lineTo(cloth.topRight());
+    const int waves = 9;
+    for (int i = waves; i > 0; --i) {
+        const double x0 = cloth.left() + cloth.width() * i / waves;
+        const double x1 = cloth.left() + cloth.width() * (i - 1) / waves;
+        hem.quadTo(QPointF((x0 + x1) / 2, cloth.bottom() + (i % 2 ? 5 : -1)),
+                   QPointF(x1, cloth.bottom()));
+    }
+    hem.closeSubpath();
+    p.save();
+    p.setClipPath(hem);
+    QLinearGradient sky(0, cloth.top(), 0, cloth.bottom());
+    sky.setColorAt(0, QColor(0x6A, 0x4C, 0xA0));
+    sky.setColorAt(0.5, QColor(0xE8, 0x7A, 0x6A));
+    sky.setColorAt(0.8, QColor(0xF8, 0xC8, 0x74));
+    p.fillRect(cloth.adjusted(0, 0, 0, 8), sky);
+    p.setBrush(QColor(0xFF, 0xE6, 0x8A));
+    p.drawEllipse(QPointF(cloth.left() + cloth.width() * 0.2, cloth.top() + cloth.height() * 0.55),
+                  18, 18);
+    QPainterPath hill;
+    hill.moveTo(cloth.left(), cloth.bottom() - 30);
+    hill.cubicTo(cloth.left() + 80, cloth.bottom() - 60, cloth.left() + 170, cloth.bottom() - 64,
+                 cloth.center().x() + 40, cloth.bottom() - 56);
+    hill.cubicTo(cloth.right() - 60, cloth.bottom() - 48, cloth.right() - 20, cloth.bottom() - 40,
+                 cloth.right(), cloth.bottom() - 36);
+    hill.lineTo(cloth.right(), cloth.bottom() + 8);
+    hill.lineTo(cloth.left(), cloth.bottom() + 8);
+    hill.closeSubpath();
+    p.fillPath(hill, QColor(0x4E, 0x7A, 0x3A));
+    // the castle: a keep between two towers, battlements and a flag
+    const QColor stone(0xB8, 0xA8, 0x9A);
+    const double base = cloth.bottom() - 56, cx = cloth.center().x() + 30;
+    p.setBrush(stone);
+    p.drawRect(QRectF(cx - 36, base - 44, 72, 46));
+    for (double tx : {cx - 50, cx + 34}) {
+        p.drawRect(QRectF(tx, base - 66, 16, 68));
+        QPainterPath roof;
+        roof.moveTo(tx - 3, base - 66);
+        roof.lineTo(tx + 8, base - 86);
+        roof.lineTo(tx + 19, base - 66);
+        roof.closeSubpath();
+        p.fillPath(roof, QColor(0x9A, 0x2E, 0x3A));
+    }
+    for (int k = 0; k < 6; ++k)
+        p.drawRect(QRectF(cx - 36 + k * 13, base - 50, 7, 7));
+    p.setBrush(QColor(0x5A, 0x44, 0x3A));
+    p.drawRoundedRect(QRectF(cx - 8, base - 18, 16, 20), 7, 7);
+    p.setPen(QPen(QColor(0x4A, 0x3A, 0x30), 1.2));
+    p.drawLine(QPointF(cx, base - 44), QPointF(cx, base - 66));
+    p.setPen(Qt::NoPen);
+    p.fillRect(QRectF(cx, base - 66, 12, 7), QColor(0xE8, 0x30, 0x30));
+    // painted trees at the foot of the hill
+    for (double tx : {cloth.left() + 40, cloth.left() + 70, cloth.right() - 50}) {
+        p.fillRect(QRectF(tx - 2, cloth.bottom() - 12, 4, 14), QColor(0x5A, 0x3A, 0x22));
+        QPainterPath crown;
+        crown.moveTo(tx, cloth.bottom() - 46);
+        crown.lineTo(tx + 13, cloth.bottom() - 10);
+        crown.lineTo(tx - 13, cloth.bottom() - 10);
+        crown.closeSubpath();
+        p.fillPath(crown, QColor(0x24, 0x50, 0x26));
+    }
+    // the folds of the cloth: soft light and shade running down it
+    QLinearGradient folds(cloth.left(), 0, cloth.left() + 38, 0);
+    folds.setSpread(QGradient::RepeatSpread);
+    folds.setColorAt(0, QColor(255, 255, 255, 34));
+    folds.setColorAt(0.5, QColor(0, 0, 0, 40));
+    folds.setColorAt(1, QColor(255, 255, 255, 34));
+    p.fillRect(cloth.adjusted(0, 0, 0, 8), folds);
+    p.restore();
+    // ties holding the cloth to the pipe
+    p.setPen(QPen(QColor(0x2A, 0x2A, 0x2E), 1.6));
+    for (int i = 0; i <= 10; ++i) {
+        const double x = cloth.left() + cloth.width() * i / 10;
+        p.drawLine(QPointF(x, cloth.top() - 5), QPointF(x, cloth.top() + 3));
+    }
+    p.setPen(Qt::NoPen);
+}
+
+// A stage light on its stand, turned towards the backdrop.
+void stageLight(QPainter &p, QPointF foot, double height, double towards)
+{
+    const QColor metal(0x2E, 0x30, 0x36);
+    p.setPen(QPen(metal, 2.2, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(foot, foot - QPointF(0, height));
+    p.drawLine(foot - QPointF(0, 14), foot + QPointF(-12, 0));
+    p.drawLine(foot - QPointF(0, 14), foot + QPointF(12, 0));
+    p.setPen(Qt::NoPen);
+    p.save();
+    p.translate(foot - QPointF(0, height));
+    p.rotate(towards);
+    p.setBrush(metal);
+    p.drawRoundedRect(QRectF(-9, -7, 22, 14), 3, 3);
+    p.setBrush(QColor(0xFF, 0xF4, 0xC0));
+    p.drawEllipse(QPointF(13, 0), 2.5, 6);
+    p.restore();
 }
 
 void woodwork(QPainter &p, double H)
@@ -474,57 +631,47 @@ void woodwork(QPainter &p, double H)
     sky.setColorAt(0, QColor(0x6C, 0xB4, 0xEE));
     sky.setColorAt(1, QColor(0xCF, 0xE9, 0xF8));
     p.fillRect(QRectF(0, 0, kWidth, 180), sky);
-    // trees beyond
+    // trees beyond the meadow
     p.setBrush(QColor(0x3C, 0x7A, 0x3A));
     for (int i = 0; i < 9; ++i)
-        p.drawEllipse(QPointF(i * 75 + 10, 150), 48, 40);
-    // painted backdrop on its frame
-    const QRectF canvasR(110, 22, 380, 160);
-    p.fillRect(canvasR.adjusted(-6, -6, 6, 6), QColor(0x7A, 0x55, 0x30));
-    QLinearGradient paintSky(0, canvasR.top(), 0, canvasR.bottom());
-    paintSky.setColorAt(0, QColor(0xF4, 0xA2, 0x5C));
-    paintSky.setColorAt(0.6, QColor(0xF9, 0xD7, 0x8A));
-    paintSky.setColorAt(1, QColor(0xA8, 0xD0, 0x8C));
-    p.fillRect(canvasR, paintSky);
-    QPainterPath hills;
-    hills.moveTo(canvasR.left(), canvasR.bottom() - 40);
-    hills.cubicTo(canvasR.left() + 100, canvasR.bottom() - 90, canvasR.left() + 200,
-                  canvasR.bottom() - 20, canvasR.right(), canvasR.bottom() - 70);
-    hills.lineTo(canvasR.right(), canvasR.bottom());
-    hills.lineTo(canvasR.left(), canvasR.bottom());
-    p.fillPath(hills, QColor(0x6A, 0x9E, 0x4A));
-    p.setBrush(QColor(0xFF, 0xF0, 0x9A));
-    p.drawEllipse(QPointF(canvasR.left() + 280, canvasR.top() + 45), 24, 24);
-    p.setBrush(QColor(0xB8, 0x4A, 0x3A));
-    p.drawRect(QRectF(canvasR.left() + 60, canvasR.bottom() - 80, 40, 34));
-    QPainterPath roof;
-    roof.moveTo(canvasR.left() + 54, canvasR.bottom() - 80);
-    roof.lineTo(canvasR.left() + 80, canvasR.bottom() - 100);
-    roof.lineTo(canvasR.left() + 106, canvasR.bottom() - 80);
-    p.fillPath(roof, QColor(0x5A, 0x2E, 0x22));
+        p.drawEllipse(QPointF(i * 75 + 10, 152), 48, 36);
     // grass
-    QLinearGradient grass(0, 170, 0, H);
+    const double horizon = 172;
+    QLinearGradient grass(0, horizon, 0, H);
     grass.setColorAt(0, QColor(0x7C, 0xB8, 0x4A));
     grass.setColorAt(1, QColor(0x4C, 0x8C, 0x2E));
-    p.fillRect(QRectF(0, 176, kWidth, H - 176), grass);
+    p.fillRect(QRectF(0, horizon, kWidth, H - horizon), grass);
     QRandomGenerator rng(4242);
     p.setPen(QPen(QColor(0x3C, 0x78, 0x26, 160), 1.2));
     for (int i = 0; i < 500; ++i) {
-        const double x = rng.bounded(600.0), y = 180 + rng.bounded(H - 180);
-        const double len = 3 + (y - 180) / 30.0;
+        const double x = rng.bounded(600.0), y = horizon + 4 + rng.bounded(H - horizon - 4);
+        const double len = 3 + (y - horizon) / 30.0;
         p.drawLine(QPointF(x, y), QPointF(x + rng.bounded(2.0) - 1, y - len));
     }
     p.setPen(Qt::NoPen);
-    // the platform frame of planks, in perspective
-    const QPointF a(150, 240), b(460, 232), c(520, 300), d(110, 312);
-    floorShadow(p, QPointF(315, 286), 230, 40, 60);
-    plank(p, a, b, 9);
-    for (double t : {0.33, 0.66})
-        plank(p, a + (d - a) * t + QPointF(4, 0), b + (c - b) * t - QPointF(4, 0), 7);
-    plank(p, a, d, 11);
-    plank(p, b, c, 11);
-    plank(p, d, c, 13);
-    // one young man kneels at the frame with the drill, the other holds a plank
+    // The backdrop of an open-air stage, and the lights that will shine on it; the two young
+    // men build the frame of the stage's platform before it.
+    floorShadow(p, QPointF(300, 192), 200, 10, 50);
+    stageBackdrop(p, QRectF(150, 34, 300, 140), 192);
+    stageLight(p, QPointF(62, 206), 92, -20);
+    stageLight(p, QPointF(578, 206), 92, 200);
+    // The platform's frame, boards on edge, stands on short legs in perspective.
+    const QPointF a(196, 204), b(452, 200), c(506, 246), d(146, 252);
+    const double face = 12;
+    floorShadow(p, QPointF(325, 262), 210, 32, 55);
+    for (const auto &[corner, leg] : {std::pair{a, 16.0}, std::pair{b, 16.0}})
+        p.fillRect(QRectF(corner.x() + 3, corner.y() + face - 1, 5, leg), QColor(0xA8, 0x7E, 0x46));
+    board(p, a, b, 4, face * 0.8);
+    for (double t : {0.25, 0.5, 0.75})
+        board(p, a + (b - a) * t, d + (c - d) * t, 4, face * 0.8);
+    board(p, a, d, 5, face);
+    board(p, b, c, 5, face);
+    board(p, d, c, 6, face);
+    for (const QPointF &corner : {d, c})
+        p.fillRect(QRectF(corner.x() + (corner == d ? 1 : -8), corner.y() + face, 7, 24),
+                   QColor(0xB8, 0x8A, 0x50));
+    // One kneels beside the frame and drives a screw through its side board into a joist;
+    // the other brings the next board on his shoulder.
     const Look one{QColor(0xE2, 0xB0, 0x88),
                    QColor(0x2A, 0x1C, 0x14),
                    QColor(0xC0, 0x39, 0x2B),
@@ -545,11 +692,27 @@ void woodwork(QPainter &p, double H)
                    QColor(),
                    QColor(),
                    true};
-    // he sits on the front plank and drills down into it
-    const Hands h1 = drawSeated(p, QPointF(200, 300), 200, one, Pose::HoldDrill, Facing::Right);
-    drill(p, h1.right + QPointF(0, -2));
-    const Hands h2 = drawStanding(p, QPointF(440, 330), 215, two, Pose::HoldPapers, Facing::Left);
-    plank(p, h2.left + QPointF(-70, 14), h2.right + QPointF(40, -10), 9);
+    const double kneelerHeight = 205;
+    const QPointF bitTip = a + (d - a) * 0.78 + QPointF(-2, face * 0.55);
+    const double drillSize = 58;
+    const QPointF axis(1, 0), down(0, 1);
+    const double u = drillSize / 40;
+    const QPointF grip = bitTip - axis * (26 * u) + down * (10 * u);
+    const Hands held =
+        drawKneeling(p, QPointF(66, 304), kneelerHeight, one, Facing::Right, grip, 36);
+    const Hands onDrill = cordlessDrill(p, bitTip, drillSize, axis, down);
+    drawHand(p, onDrill.right, kneelerHeight, one);
+    drawHand(p, held.right, kneelerHeight, one);
+    // The board lies on his far shoulder, behind his head, and his near hand steadies it.
+    const double carrierHeight = 215;
+    const QPointF feet(530, 320);
+    const QPointF shoulder = leftShoulderTop(feet, carrierHeight);
+    const QPointF along(-0.97, 0.22);
+    const QPointF rest = shoulder + QPointF(0.16 * carrierHeight, 1);
+    board(p, rest + along * 150, rest - along * 55, 6, 5);
+    const Hands carrying =
+        drawStanding(p, feet, carrierHeight, two, Pose::CarryOnShoulder, Facing::Left);
+    drawHand(p, carrying.left, carrierHeight, two);
 }
 
 void bookshelf(QPainter &p, const QRectF &r, unsigned seed)
@@ -876,8 +1039,11 @@ SceneFn sceneFunction(Scene s)
 }
 } // namespace
 
-QImage drawScene(QSize size, Scene scene)
+QImage drawScene(QSize size, Scene scene, const QRect &shown)
 {
+    if (shown != QRect(QPoint(0, 0), size))
+        return extendedFrom(drawScene(shown.size(), scene, QRect(QPoint(0, 0), shown.size())), size,
+                            shown.topLeft());
     const int ss = 2;
     const double H = kWidth * size.height() / size.width();
     QImage big = canvas(size * ss, Qt::white);
@@ -893,5 +1059,8 @@ QImage drawScene(QSize size, Scene scene)
         v.setColorAt(1, QColor(0, 0, 0, 55));
         p.fillRect(QRectF(0, 0, kWidth, H), v);
     }
-    return big.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    QImage picture =
+        big.scaled(size * drawingScale(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    picture.setDevicePixelRatio(drawingScale());
+    return picture;
 }
