@@ -1,7 +1,8 @@
 // Playback on the session's sound server: Play pressed to the first sound at the output's
-// monitor, for the very first Play (the plugin loaded then), the first Play once the device
-// was made ready as the program does after its title window is up, and Play after Prev; and
-// the program's processor time over ten seconds of playback. Run it in a desktop session:
+// monitor, for the first Play once the device was made ready as the program does after its
+// title window is up, Play after Prev, and the first Play of a program that was not made
+// ready (the plugin loaded then); and the processor time over ten seconds of playback. Run it
+// in a desktop session:
 //   tests/session.sh build/bench/bench_first_sound
 #include "media/recordingdevice.h"
 #include "soundmonitor.h"
@@ -43,6 +44,9 @@ double processorSeconds()
 int main(int argc, char *argv[])
 {
     QCoreApplication qt(argc, argv);
+    // "--cold": the very first Play of a program that was not made ready, in a process of its
+    // own, since the plugin and Qt's audio outputs are set up once a run.
+    const bool cold = argc > 1 && qstrcmp(argv[1], "--cold") == 0;
     TRecordingDevice::setPluginPath(QStringLiteral(SORAVIN_PLUGIN));
     QTemporaryDir folder;
     const QString tone = folder.filePath("tone.mp3");
@@ -50,17 +54,15 @@ int main(int argc, char *argv[])
                                   "440", "vol", "0.5"}) != 0)
         return 1;
     Monitor monitor;
-    if (!monitor.started())
-        return 1;
-
-    TRecordingDevice cold;
-    if (cold.open(tone) != 0)
-        return 1;
-    const double first = playToSound(cold, monitor);
-    cold.close();
-
     TRecordingDevice device;
-    device.open(tone);
+    if (!monitor.started() || device.open(tone) != 0)
+        return 1;
+    if (cold) {
+        std::printf("%.0f\n", playToSound(device, monitor));
+        return 0;
+    }
+
+    // Made ready as the program does once its title window is up.
     device.prepare();
     QTest::qWait(1500);
     const double prepared = playToSound(device, monitor);
@@ -70,10 +72,16 @@ int main(int argc, char *argv[])
     const double before = processorSeconds();
     QTest::qWait(10000);
     const double busy = processorSeconds() - before;
-    std::printf("Play to first sound: very first Play %.0f ms, first Play once ready %.0f ms, "
-                "after Prev %.0f ms\n",
-                first, prepared, afterPrev);
+    device.close();
+
+    QProcess first;
+    first.start(QCoreApplication::applicationFilePath(), {"--cold"});
+    first.waitForFinished(30000);
+    const double coldPlay = QString::fromLatin1(first.readAllStandardOutput()).toDouble();
+    std::printf("Play to first sound: first Play once ready %.0f ms, after Prev %.0f ms, "
+                "first Play of a program not made ready %.0f ms\n",
+                prepared, afterPrev, coldPlay);
     std::printf("processor time over 10 s of playback: %.2f s (%.1f %% of one core)\n", busy,
                 busy * 10);
-    return first < 0 || prepared < 0 || afterPrev < 0 ? 1 : 0;
+    return prepared < 0 || afterPrev < 0 || coldPlay <= 0 ? 1 : 0;
 }

@@ -192,6 +192,9 @@ public:
         m_decoder = std::make_unique<Decoder>();
         if (!m_decoder->load(absolutePath))
             m_decoder.reset();
+        // Qt's audio outputs are set up now, while the program waits for the learner, not at
+        // the first Play: that takes the better part of a second.
+        QMediaDevices::audioOutputs();
     }
 
     void play() override
