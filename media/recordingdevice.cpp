@@ -29,18 +29,18 @@ QString &pluginOverride()
     return path;
 }
 
-// The plugin's function, loaded once for the whole run; null when it cannot be loaded.
+// The plugin's function, loaded once for the whole run; null when it cannot be loaded. The
+// library stays loaded until the program ends: playback may still be torn down as it ends.
 TMakePlayback *pluginMaker()
 {
+    static QLibrary library;
     static TMakePlayback *const maker = [] {
         const QString path = TRecordingDevice::pluginPath();
         if (path.isEmpty())
             return static_cast<TMakePlayback *>(nullptr);
-        // The library stays loaded until the program ends: playback may still be torn down
-        // while the program ends.
-        auto *library = new QLibrary(path);
-        library->setLoadHints(QLibrary::PreventUnloadHint);
-        return reinterpret_cast<TMakePlayback *>(library->resolve(makePlaybackSymbol));
+        library.setFileName(path);
+        library.setLoadHints(QLibrary::PreventUnloadHint);
+        return reinterpret_cast<TMakePlayback *>(library.resolve(makePlaybackSymbol));
     }();
     return maker;
 }

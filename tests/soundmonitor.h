@@ -42,7 +42,8 @@ public:
         m_pending += m_parec.readAllStandardOutput();
         const qsizetype count = m_pending.size() / 2;
         QList<qint16> samples(count);
-        std::memcpy(samples.data(), m_pending.constData(), size_t(count) * 2);
+        if (count > 0)
+            std::memcpy(samples.data(), m_pending.constData(), size_t(count) * 2);
         m_pending.remove(0, count * 2);
         return samples;
     }
