@@ -7,7 +7,11 @@
 #include <QWidget>
 #include <QWindow>
 
-// Ends the program once the window has been shown on the screen and painted.
+#include <unistd.h>
+
+// Ends the program once the window has been shown on the screen and painted (the paint comes
+// with the expose event), at once: what a program does after its window is up, such as
+// making playback ready, is not start-up.
 class QuitWhenExposed : public QObject
 {
 public:
@@ -21,7 +25,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() == QEvent::Expose && static_cast<QWindow *>(watched)->isExposed())
-            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+            QTimer::singleShot(0, qApp, [] { ::_exit(0); });
         return false;
     }
 };
