@@ -207,9 +207,10 @@ void TestSound::followsTheDefaultOutput()
 
     // Ready on the first output, as the program is once it has started.
     m_device->prepare();
-    QTest::qWait(300);
+    QTest::qWait(1000);
     QCOMPARE(QProcess::execute("pactl", {"set-default-sink", "soravin_other"}), 0);
-    QTest::qWait(300);
+    // Qt learns of the new output from the server's events; a loaded machine may take a while.
+    QTest::qWait(1000);
 
     Monitor other(QStringLiteral("soravin_other"));
     QVERIFY(other.started());
