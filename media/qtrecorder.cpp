@@ -82,6 +82,7 @@ public:
         connect(m_input, &QIODevice::readyRead, this, [this] { takeInput(); });
         m_mode = Mode::Recording;
         m_heard.start();
+        m_asked.start();
         m_ticker.start();
         return 0;
     }
@@ -160,11 +161,23 @@ private:
         if (m_mode == Mode::Recording) {
             takeInput();
             if (m_source->error() != QAudio::NoError || m_source->state() == QAudio::StoppedState ||
-                m_heard.elapsed() > silentInputMs)
+                m_heard.elapsed() > silentInputMs || microphoneGone())
                 end(MicrophoneLost);
         } else if (m_mode == Mode::Playing) {
             feed();
         }
+    }
+
+    // The sound server moves a recording whose microphone is unplugged to its new default
+    // input, which without a microphone is an output's monitor: the server is asked once a
+    // second whether it still has a microphone.
+    bool microphoneGone()
+    {
+        if (m_asked.isValid() && m_asked.elapsed() < 1000)
+            return false;
+        m_asked.start();
+        const QByteArray input = serverDefaultDevice(true);
+        return input.isEmpty() || isMonitor(input);
     }
 
     // Tops up the sound server's buffer; once all of the take has gone and the buffer has
@@ -220,6 +233,7 @@ private:
     qint64 m_played = 0;
     QTimer m_ticker;
     QElapsedTimer m_heard;
+    QElapsedTimer m_asked;
     Mode m_mode = Mode::Idle;
     double m_level = 0;
 };
