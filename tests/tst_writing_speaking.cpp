@@ -22,6 +22,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
@@ -43,6 +44,7 @@ private slots:
     void keyboardWorksTheButtons();
     void recorderKeepsItsTake_data();
     void recorderKeepsItsTake();
+    void noMicrophoneIsShown();
     void sheetDrawingMatchesThePicture();
     void printsTheSheetOnOnePage();
     void printOpensTheStandardDialog();
@@ -359,6 +361,23 @@ void TestWritingSpeaking::recorderKeepsItsTake()
     QCOMPARE(recorder->mode(), TSoundRecorder::Mode::Playing);
     recorder->Stop();
     QCOMPARE(m_program->messages.size(), m_startupMessages);
+}
+
+void TestWritingSpeaking::noMicrophoneIsShown()
+{
+    recorderScript().recordError = TSoundRecorder::NoMicrophone;
+    const auto restore = qScopeGuard([] { recorderScript().recordError = 0; });
+    FormMenu->BitBtn5Click();
+    FormTask1->Show();
+    QTest::mouseClick(FormTask1->Recorder1->button(TRecorder::RecordButton), Qt::LeftButton);
+    // One message in the program's error display, and Record can be pressed again.
+    QCOMPARE(m_program->messages.mid(m_startupMessages),
+             QStringList{QStringLiteral("No microphone was found on this computer.")});
+    QCOMPARE(FormTask1->Recorder1->mode(), TSoundRecorder::Mode::Idle);
+    QVERIFY(FormTask1->Recorder1->button(TRecorder::RecordButton)->isEnabled());
+    QVERIFY(!FormTask1->Recorder1->button(TRecorder::PlayBackButton)->isEnabled());
+    // The message was the one this test asked for.
+    m_startupMessages = m_program->messages.size();
 }
 
 namespace {
