@@ -110,9 +110,12 @@ private:
 // Once Qt's audio output has lost the sound server, it stays lost for the rest of the run.
 bool audioOutputLost = false;
 
-// The name of the sound server's default output, asked of the server itself: Qt's list of
-// outputs does not learn of a new default. Empty when the server does not answer in time.
-QByteArray serverDefaultOutput()
+} // namespace
+
+// The name of the sound server's default output (or input), asked of the server itself: Qt's
+// lists of devices do not learn of a new default. Empty when the server does not answer in
+// time.
+QByteArray serverDefaultDevice(bool input)
 {
     QByteArray name;
     pa_mainloop *loop = pa_mainloop_new();
@@ -134,13 +137,17 @@ QByteArray serverDefaultOutput()
                 {
                     QByteArray *name;
                     bool *done;
-                } answer{&name, &done};
+                    bool input;
+                } answer{&name, &done, input};
                 pa_operation *operation = pa_context_get_server_info(
                     context,
                     [](pa_context *, const pa_server_info *info, void *data) {
                         auto *answer = static_cast<Answer *>(data);
-                        if (info && info->default_sink_name)
-                            *answer->name = info->default_sink_name;
+                        const char *wanted = !info           ? nullptr
+                                             : answer->input ? info->default_source_name
+                                                             : info->default_sink_name;
+                        if (wanted)
+                            *answer->name = wanted;
                         *answer->done = true;
                     },
                     &answer);
@@ -163,7 +170,7 @@ QByteArray serverDefaultOutput()
 // The output to play on: the server's default, else what Qt takes for the default.
 QAudioDevice currentOutput()
 {
-    const QByteArray wanted = serverDefaultOutput();
+    const QByteArray wanted = serverDefaultDevice(false);
     const QList<QAudioDevice> outputs = QMediaDevices::audioOutputs();
     for (const QAudioDevice &output : outputs) {
         if (!wanted.isEmpty() && output.id() == wanted)
@@ -171,6 +178,8 @@ QAudioDevice currentOutput()
     }
     return QMediaDevices::defaultAudioOutput();
 }
+
+namespace {
 
 class SinkPlayback final : public QObject, public TPlayback
 {

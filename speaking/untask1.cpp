@@ -2,6 +2,7 @@
 
 #include "common/look.h"
 #include "speaking/taskpictures.h"
+#include "speaking/taskrecorder.h"
 
 TFormTask1 *FormTask1 = nullptr;
 
@@ -23,5 +24,6 @@ TFormDesign TFormTask1::design()
                 promptPanel({TCONTROL(Memo1), .rect = {48, 32, 793, 73}},
                             "How specific is the studying in the USA?",
                             "(to deal with the question,you have to discuss each of the pictures)"),
+                taskRecorder({TCONTROL(Recorder1)}, 478),
             }};
 }

@@ -2,6 +2,7 @@
 
 #include "common/look.h"
 #include "speaking/taskpictures.h"
+#include "speaking/taskrecorder.h"
 
 TFormTask2 *FormTask2 = nullptr;
 
@@ -23,5 +24,6 @@ TFormDesign TFormTask2::design()
                 promptPanel({TCONTROL(Memo1), .rect = {32, 48, 833, 81}},
                             "Discuse differents between USA and Czech school system. What would ",
                             "you like to prefere and why?"),
+                taskRecorder({TCONTROL(Recorder1)}, 518),
             }};
 }

@@ -2,6 +2,7 @@
 
 #include "common/look.h"
 #include "speaking/taskpictures.h"
+#include "speaking/taskrecorder.h"
 
 TFormTask3 *FormTask3 = nullptr;
 
@@ -23,5 +24,6 @@ TFormDesign TFormTask3::design()
                 promptPanel({TCONTROL(Memo1), .rect = {56, 32, 801, 73}},
                             "Which two are typical features of studying in the USA?",
                             "(To deal with the second, you have to discuss and reach a decision.)"),
+                taskRecorder({TCONTROL(Recorder1)}, 478),
             }};
 }

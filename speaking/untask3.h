@@ -1,8 +1,10 @@
 #pragma once
 
 #include "toolkit/tform.h"
+#include "toolkit/trecorder.h"
 
-// Speaking task 3: a prompt and six pictures to talk about.
+// Speaking task 3: a prompt and six pictures to talk about, and a recorder for the
+// learner's answer.
 class TFormTask3 : public TForm
 {
     Q_OBJECT
@@ -15,6 +17,7 @@ public:
     TImage *Image6 = nullptr;
     TImage *Image7 = nullptr;
     TMemo *Memo1 = nullptr;
+    TRecorder *Recorder1 = nullptr;
 
 protected:
     TFormDesign design() override;

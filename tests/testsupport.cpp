@@ -3,6 +3,7 @@
 #include "app/windowset.h"
 #include "media/mp3probe.h"
 #include "media/recordingdevice.h"
+#include "scriptedrecorder.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -77,10 +78,19 @@ private:
 const bool clockPlayback = [] {
     TRecordingDevice::setPlaybackFactory([] { return std::make_unique<ClockPlayback>(); });
     TRecordingDevice::setOutputCheck([] { return true; });
+    // The recorders of the windows under test record from a scripted device; the real
+    // microphone is tested in a desktop session of its own.
+    ScriptedRecorder::install(&recorderScript());
     return true;
 }();
 
 } // namespace
+
+ScriptedRecorder::Script &recorderScript()
+{
+    static ScriptedRecorder::Script script;
+    return script;
+}
 
 InDataFolder::InDataFolder(const QString &path) : m_previous(QDir::currentPath())
 {

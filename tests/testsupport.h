@@ -1,5 +1,6 @@
 #pragma once
 
+#include "scriptedrecorder.h"
 #include "toolkit/tapplication.h"
 
 #include <QString>
@@ -56,6 +57,9 @@ private:
     InDataFolder m_inFolder;
     std::unique_ptr<TApplication> m_application;
 };
+
+// What the scripted device of the windows' recorders does, shared by all of them.
+ScriptedRecorder::Script &recorderScript();
 
 // Runs the event loop until nothing is pending, so deferred redraws have happened.
 void settle();

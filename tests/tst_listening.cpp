@@ -5,6 +5,9 @@
 #include "listening/unexercise.h"
 #include "listening/unlisten.h"
 #include "media/recordingdevice.h"
+#include "speaking/untask1.h"
+#include "speaking/untask2.h"
+#include "speaking/untask3.h"
 #include "testsupport.h"
 
 #include <QAccessible>
@@ -12,6 +15,8 @@
 #include <QProcess>
 #include <QScopeGuard>
 #include <QTest>
+
+Q_DECLARE_METATYPE(TMediaDevice::Mode)
 
 namespace {
 
@@ -49,6 +54,8 @@ private slots:
     void recordingAtStartup_data();
     void recordingAtStartup();
     void playingGoesOnWhileHidden();
+    void recordingATaskPausesIt_data();
+    void recordingATaskPausesIt();
     void questionsAndAnswers();
 };
 
@@ -270,6 +277,45 @@ void TestListening::playingGoesOnWhileHidden()
                               TMediaDevice::Mode::Stopped, 5000);
     FormListen->Show();
     QCOMPARE(playerButtons(), QStringLiteral("P-P"));
+}
+
+void TestListening::recordingATaskPausesIt_data()
+{
+    QTest::addColumn<int>("task");
+    QTest::addColumn<bool>("playing");
+    QTest::addColumn<TMediaDevice::Mode>("after");
+    QTest::newRow("Task1 while playing") << 1 << true << TMediaDevice::Mode::Paused;
+    QTest::newRow("Task2 while playing") << 2 << true << TMediaDevice::Mode::Paused;
+    QTest::newRow("Task3 while playing") << 3 << true << TMediaDevice::Mode::Paused;
+    QTest::newRow("not playing: left stopped") << 1 << false << TMediaDevice::Mode::Stopped;
+}
+
+void TestListening::recordingATaskPausesIt()
+{
+    QFETCH(int, task);
+    QFETCH(bool, playing);
+    QFETCH(TMediaDevice::Mode, after);
+    DataFolder folder;
+    folder.writeStartupFiles();
+    StartedProgram program(folder.path());
+    QCOMPARE(program.messages, QStringList{});
+    FormListen->Show();
+    if (playing)
+        FormListen->MediaPlayer1->button(TPlayerButton::Glyph::Play)->click();
+    TRecorder *recorder = task == 1   ? FormTask1->Recorder1
+                          : task == 2 ? FormTask2->Recorder1
+                                      : FormTask3->Recorder1;
+    recorder->button(TRecorder::RecordButton)->click();
+    QCOMPARE(recorder->mode(), TSoundRecorder::Mode::Recording);
+    QCOMPARE(FormListen->MediaPlayer1->device().mode(), after);
+    // The learner resumes it with Pause, as after any pause.
+    if (playing) {
+        QCOMPARE(playerButtons(), QStringLiteral("PPP"));
+        FormListen->MediaPlayer1->button(TPlayerButton::Glyph::Pause)->click();
+        QCOMPARE(FormListen->MediaPlayer1->device().mode(), TMediaDevice::Mode::Playing);
+    }
+    recorder->Stop();
+    QCOMPARE(program.messages, QStringList{});
 }
 
 void TestListening::questionsAndAnswers()

@@ -8,6 +8,7 @@
 #include "testsupport.h"
 #include "toolkit/pictures.h"
 #include "toolkit/tprintdialog.h"
+#include "toolkit/trecorder.h"
 #include "writing/layoutsheet.h"
 #include "writing/unlayout.h"
 #include "writing/unwrite.h"
@@ -21,6 +22,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
@@ -40,6 +42,9 @@ private slots:
     void taskWindows_data();
     void taskWindows();
     void keyboardWorksTheButtons();
+    void recorderKeepsItsTake_data();
+    void recorderKeepsItsTake();
+    void noMicrophoneIsShown();
     void sheetDrawingMatchesThePicture();
     void printsTheSheetOnOnePage();
     void printOpensTheStandardDialog();
@@ -302,6 +307,77 @@ void TestWritingSpeaking::keyboardWorksTheButtons()
     });
     QTest::keyClick(FormLayout->BitBtn1, Qt::Key_Space);
     QCOMPARE(asked, 1);
+}
+
+void TestWritingSpeaking::recorderKeepsItsTake_data()
+{
+    QTest::addColumn<int>("task");
+    QTest::addColumn<int>("band"); // where the free band under the pictures begins
+    QTest::newRow("Task1") << 1 << 473;
+    QTest::newRow("Task2") << 2 << 513;
+    QTest::newRow("Task3") << 3 << 473;
+}
+
+void TestWritingSpeaking::recorderKeepsItsTake()
+{
+    QFETCH(int, task);
+    QFETCH(int, band);
+    TForm *form = task == 1   ? static_cast<TForm *>(FormTask1)
+                  : task == 2 ? static_cast<TForm *>(FormTask2)
+                              : static_cast<TForm *>(FormTask3);
+    TRecorder *recorder = task == 1   ? FormTask1->Recorder1
+                          : task == 2 ? FormTask2->Recorder1
+                                      : FormTask3->Recorder1;
+    QVERIFY(recorder);
+    QCOMPARE(recorder->parentWidget(), form);
+    // In the free band under the pictures, clear of every picture and of the prompt.
+    QVERIFY(recorder->geometry().top() >= band);
+    QVERIFY(QRect(QPoint(0, 0), form->size()).contains(recorder->geometry()));
+    for (QWidget *control : form->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (control != recorder && control->objectName() != QLatin1String("Image1"))
+            QVERIFY2(!control->geometry().intersects(recorder->geometry()),
+                     qPrintable(control->objectName()));
+    }
+
+    // The window's first tab stop is Record; Space records, Enter on Stop keeps the take.
+    FormMenu->BitBtn5Click();
+    form->Show();
+    QTRY_COMPARE(QApplication::activeWindow(), form);
+    QTRY_COMPARE(QApplication::focusWidget(), recorder->button(TRecorder::RecordButton));
+    recorderScript().takeMs = 7000 + task * 1000;
+    QTest::keyClick(recorder->button(TRecorder::RecordButton), Qt::Key_Space);
+    QCOMPARE(recorder->mode(), TSoundRecorder::Mode::Recording);
+    QTest::keyClick(recorder->button(TRecorder::StopButton), Qt::Key_Return);
+    const QString time = QStringLiteral("0:%1").arg(7 + task, 2, 10, QLatin1Char('0'));
+    QCOMPARE(recorder->timeText(), time);
+
+    // Closed and shown again, the window still has its take, and so has no other window.
+    form->Close();
+    QVERIFY(!form->isVisible());
+    form->Show();
+    QCOMPARE(recorder->timeText(), time);
+    QVERIFY(recorder->button(TRecorder::PlayBackButton)->isEnabled());
+    QTest::mouseClick(recorder->button(TRecorder::PlayBackButton), Qt::LeftButton);
+    QCOMPARE(recorder->mode(), TSoundRecorder::Mode::Playing);
+    recorder->Stop();
+    QCOMPARE(m_program->messages.size(), m_startupMessages);
+}
+
+void TestWritingSpeaking::noMicrophoneIsShown()
+{
+    recorderScript().recordError = TSoundRecorder::NoMicrophone;
+    const auto restore = qScopeGuard([] { recorderScript().recordError = 0; });
+    FormMenu->BitBtn5Click();
+    FormTask1->Show();
+    QTest::mouseClick(FormTask1->Recorder1->button(TRecorder::RecordButton), Qt::LeftButton);
+    // One message in the program's error display, and Record can be pressed again.
+    QCOMPARE(m_program->messages.mid(m_startupMessages),
+             QStringList{QStringLiteral("No microphone was found on this computer.")});
+    QCOMPARE(FormTask1->Recorder1->mode(), TSoundRecorder::Mode::Idle);
+    QVERIFY(FormTask1->Recorder1->button(TRecorder::RecordButton)->isEnabled());
+    QVERIFY(!FormTask1->Recorder1->button(TRecorder::PlayBackButton)->isEnabled());
+    // The message was the one this test asked for.
+    m_startupMessages = m_program->messages.size();
 }
 
 namespace {

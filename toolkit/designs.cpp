@@ -29,6 +29,10 @@ const char *kindName(const TMediaPlayerDesign &)
 {
     return "MediaPlayer";
 }
+const char *kindName(const TRecorderDesign &)
+{
+    return "Recorder";
+}
 const char *kindName(const TPrintDialogDesign &)
 {
     return "PrintDialog";

@@ -22,6 +22,7 @@ class TLabel;
 class TMemo;
 class TEdit;
 class TMediaPlayer;
+class TRecorder;
 class TPrintDialog;
 
 // A font as a window describes it: a family, a character height in pixels and a style.
@@ -138,6 +139,19 @@ struct TMediaPlayerDesign
     QString (*errorText)(int code) = nullptr;
 };
 
+// The recorder of the learner's own voice: Record, Stop and Play back, the time and a level
+// meter. Its buttons are reached in turn at its place in the keyboard order.
+struct TRecorderDesign
+{
+    TRecorder **control;
+    QString name;
+    QRect rect;
+    bool visible = true;
+    int tabOrder = -1;
+    // Run before each recording starts, for what the window must quiet first.
+    std::function<void()> onRecord = {};
+};
+
 // The standard print dialog: no control on the screen, so it has no place in the window.
 struct TPrintDialogDesign
 {
@@ -145,8 +159,9 @@ struct TPrintDialogDesign
     QString name;
 };
 
-using TControlDesign = std::variant<TImageDesign, TBitBtnDesign, TLabelDesign, TMemoDesign,
-                                    TEditDesign, TMediaPlayerDesign, TPrintDialogDesign>;
+using TControlDesign =
+    std::variant<TImageDesign, TBitBtnDesign, TLabelDesign, TMemoDesign, TEditDesign,
+                 TMediaPlayerDesign, TRecorderDesign, TPrintDialogDesign>;
 
 // A whole window: caption, place on the screen, client area, colour, font and controls in
 // stacking order (later ones lie above earlier ones).

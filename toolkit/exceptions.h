@@ -15,3 +15,10 @@ class EDesignError : public Exception
 public:
     using Exception::Exception;
 };
+
+// Raised by the recorder when the microphone or the sound output cannot be used.
+class ERecorderError : public Exception
+{
+public:
+    using Exception::Exception;
+};

@@ -3,6 +3,7 @@
 #include "toolkit/formhost.h"
 #include "toolkit/tmediaplayer.h"
 #include "toolkit/tprintdialog.h"
+#include "toolkit/trecorder.h"
 
 #include <QCloseEvent>
 #include <QPalette>
@@ -80,6 +81,13 @@ void TForm::build(TFormHost *host)
                                     keepFocusInPlace(focused);
                                 });
                     }
+                }
+                if constexpr (requires { widget->setHandlerRunner({}); }) {
+                    // What the control's own buttons ask for runs as a handler does, so an
+                    // error shows in the error display.
+                    widget->setHandlerRunner([this](const std::function<void()> &handler) {
+                        m_host->runHandler(handler);
+                    });
                 }
                 if constexpr (requires { widget->tabStops(); }) {
                     // A compound control takes its place in the keyboard order with each

@@ -56,6 +56,12 @@ QPainterPath glyphPath(TPlayerButton::Glyph glyph)
         path.lineTo(19, 20);
         path.closeSubpath();
         break;
+    case TPlayerButton::Glyph::Record:
+        path.addEllipse(QPointF(14.5, 15), 5, 5);
+        break;
+    case TPlayerButton::Glyph::Stop:
+        path.addRect(10, 10.5, 9, 9);
+        break;
     }
     return path;
 }
@@ -69,6 +75,10 @@ QColor glyphColour(TPlayerButton::Glyph glyph)
         return QColor(0xE0, 0xC0, 0x00);
     case TPlayerButton::Glyph::Prev:
         return QColor(0x00, 0x00, 0xC0);
+    case TPlayerButton::Glyph::Record:
+        return QColor(0xD0, 0x00, 0x00);
+    case TPlayerButton::Glyph::Stop:
+        return QColor(0x20, 0x20, 0x20);
     }
     return {};
 }
@@ -82,17 +92,23 @@ const char *glyphName(TPlayerButton::Glyph glyph)
         return "Pause";
     case TPlayerButton::Glyph::Prev:
         return "Prev";
+    case TPlayerButton::Glyph::Record:
+        return "Record";
+    case TPlayerButton::Glyph::Stop:
+        return "Stop";
     }
     return "";
 }
 
 } // namespace
 
-TPlayerButton::TPlayerButton(Glyph glyph, QWidget *parent) : QAbstractButton(parent), m_glyph(glyph)
+TPlayerButton::TPlayerButton(Glyph glyph, QWidget *parent, const QString &name)
+    : QAbstractButton(parent), m_glyph(glyph)
 {
     setFocusPolicy(Qt::StrongFocus);
-    setAccessibleName(QString::fromLatin1(glyphName(glyph)));
-    setObjectName(QString::fromLatin1(glyphName(glyph)));
+    const QString shown = name.isEmpty() ? QString::fromLatin1(glyphName(glyph)) : name;
+    setAccessibleName(shown);
+    setObjectName(shown);
 }
 
 void TPlayerButton::paintEvent(QPaintEvent *)

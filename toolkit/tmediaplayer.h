@@ -10,14 +10,15 @@
 #include <functional>
 #include <memory>
 
-// One of the player's three buttons: a push button with a glyph, coloured while enabled and
-// an embossed grey outline while disabled. Left and Right move among the enabled buttons.
+// One of the buttons of the player or the recorder: a push button with a glyph, coloured while
+// enabled and an embossed grey outline while disabled. Left and Right move among the enabled
+// buttons of the same control. Its name (for screen readers) is the glyph's unless given.
 class TPlayerButton : public QAbstractButton
 {
     Q_OBJECT
 public:
-    enum class Glyph { Play, Pause, Prev };
-    TPlayerButton(Glyph glyph, QWidget *parent);
+    enum class Glyph { Play, Pause, Prev, Record, Stop };
+    TPlayerButton(Glyph glyph, QWidget *parent, const QString &name = {});
 
 protected:
     void paintEvent(QPaintEvent *event) override;

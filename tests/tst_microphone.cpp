@@ -1,0 +1,194 @@
+// The speaking windows' recorder on a real sound server: a tone comes in at the server's
+// default input, and what the recorder plays back is recorded from the output's monitor and
+// its pitch compared. Runs in a desktop session of its own (session.sh).
+#include "media/recordingdevice.h"
+#include "soundmonitor.h"
+#include "toolkit/exceptions.h"
+#include "toolkit/trecorder.h"
+
+#include <QApplication>
+#include <QProcess>
+#include <QTest>
+
+namespace {
+
+// Runs pactl; whether it succeeded, with its standard output, trimmed.
+bool pactl(const QStringList &arguments, QByteArray *output = nullptr)
+{
+    QProcess process;
+    process.start("pactl", arguments);
+    if (!process.waitForFinished(10000) || process.exitCode() != 0)
+        return false;
+    if (output)
+        *output = process.readAllStandardOutput().trimmed();
+    return true;
+}
+
+bool session(const QString &what)
+{
+    const QString script = qEnvironmentVariable("SORAVIN_SESSION");
+    return !script.isEmpty() && QProcess::execute(script, {what}) == 0;
+}
+
+// The pitch of a stretch of a tone, from how often it crosses zero.
+double pitchOf(const QList<qint16> &samples)
+{
+    int crossings = 0;
+    for (qsizetype i = 1; i < samples.size(); ++i)
+        crossings += (samples[i - 1] < 0) != (samples[i] < 0);
+    return crossings / 2.0 / (double(samples.size()) / monitorRate);
+}
+
+} // namespace
+
+class TestMicrophone : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void playsBackWhatItHeard_data();
+    void playsBackWhatItHeard();
+    void microphoneTakenAway();
+    void noMicrophone_data();
+    void noMicrophone();
+
+private:
+    // A tone of the given pitch as the server's default input; the module's index.
+    QByteArray loadTone(int hz);
+    std::unique_ptr<TRecorder> makeRecorder();
+
+    QByteArray m_tone;
+    QStringList m_messages;
+};
+
+void TestMicrophone::initTestCase()
+{
+    QVERIFY2(!qEnvironmentVariable("SORAVIN_SESSION").isEmpty(),
+             "run in a desktop session: tests/session.sh tst_microphone");
+    TRecordingDevice::setPluginPath(QStringLiteral(SORAVIN_PLUGIN));
+}
+
+void TestMicrophone::init()
+{
+    m_messages.clear();
+}
+
+void TestMicrophone::cleanup()
+{
+    if (!m_tone.isEmpty())
+        pactl({"unload-module", QString::fromLatin1(m_tone)});
+    m_tone.clear();
+}
+
+QByteArray TestMicrophone::loadTone(int hz)
+{
+    const QString name = QStringLiteral("soravin_tone%1").arg(hz);
+    if (!pactl({"load-module", "module-sine-source", "source_name=" + name, "rate=44100",
+                "frequency=" + QString::number(hz)},
+               &m_tone) ||
+        !pactl({"set-default-source", name}))
+        return {};
+    return m_tone;
+}
+
+std::unique_ptr<TRecorder> TestMicrophone::makeRecorder()
+{
+    auto recorder = std::make_unique<TRecorder>();
+    recorder->applyDesign(
+        {.control = nullptr, .name = QStringLiteral("Recorder1"), .rect = {0, 0, 560, 30}});
+    recorder->setHandlerRunner([this](const std::function<void()> &handler) {
+        try {
+            handler();
+        } catch (const ERecorderError &error) {
+            m_messages << error.message();
+        }
+    });
+    return recorder;
+}
+
+void TestMicrophone::playsBackWhatItHeard_data()
+{
+    QTest::addColumn<int>("hz");
+    QTest::newRow("440 Hz") << 440;
+    QTest::newRow("880 Hz") << 880;
+}
+
+void TestMicrophone::playsBackWhatItHeard()
+{
+    QFETCH(int, hz);
+    QVERIFY(!loadTone(hz).isEmpty());
+    Monitor monitor;
+    QVERIFY(monitor.started());
+    auto recorder = makeRecorder();
+
+    recorder->button(TRecorder::RecordButton)->click();
+    QCOMPARE(m_messages, QStringList{});
+    QCOMPARE(recorder->mode(), TSoundRecorder::Mode::Recording);
+    // The meter moves with the tone.
+    QTRY_VERIFY_WITH_TIMEOUT(recorder->meterLevel() > 0.05, 5000);
+    QTest::qWait(3000);
+    recorder->button(TRecorder::StopButton)->click();
+    QCOMPARE(recorder->mode(), TSoundRecorder::Mode::Idle);
+    QVERIFY(recorder->hasTake());
+    QVERIFY(recorder->button(TRecorder::PlayBackButton)->isEnabled());
+    // Nothing was played while recording.
+    QVERIFY(monitor.awaitSound(1).isEmpty());
+
+    recorder->button(TRecorder::PlayBackButton)->click();
+    QCOMPARE(m_messages, QStringList{});
+    const QList<qint16> heard = monitor.awaitSound(5000, monitorRate);
+    QCOMPARE(heard.size(), qsizetype(monitorRate));
+    const double pitch = pitchOf(heard.mid(monitorRate / 10));
+    QVERIFY2(std::abs(pitch - hz) < hz * 0.03,
+             qPrintable(QStringLiteral("heard %1 Hz, recorded %2 Hz").arg(pitch).arg(hz)));
+    // It plays to the end of the take and offers it again.
+    QTRY_COMPARE_WITH_TIMEOUT(recorder->mode(), TSoundRecorder::Mode::Idle, 15000);
+    QVERIFY(recorder->button(TRecorder::PlayBackButton)->isEnabled());
+    QCOMPARE(m_messages, QStringList{});
+}
+
+void TestMicrophone::microphoneTakenAway()
+{
+    QVERIFY(!loadTone(440).isEmpty());
+    auto recorder = makeRecorder();
+    recorder->button(TRecorder::RecordButton)->click();
+    QCOMPARE(recorder->mode(), TSoundRecorder::Mode::Recording);
+    QTRY_VERIFY_WITH_TIMEOUT(recorder->meterLevel() > 0.05, 5000);
+    QVERIFY(pactl({"unload-module", QString::fromLatin1(std::exchange(m_tone, {}))}));
+    QTRY_COMPARE_WITH_TIMEOUT(recorder->mode(), TSoundRecorder::Mode::Idle, 10000);
+    QTRY_COMPARE(m_messages,
+                 QStringList{TSoundRecorder::errorText(TSoundRecorder::MicrophoneLost)});
+    // What came before is kept and plays back.
+    QVERIFY(recorder->hasTake());
+    QVERIFY(recorder->button(TRecorder::RecordButton)->isEnabled());
+    QVERIFY(recorder->button(TRecorder::PlayBackButton)->isEnabled());
+}
+
+void TestMicrophone::noMicrophone_data()
+{
+    // The server's only input is then the output's monitor; without the server, none at all.
+    QTest::addColumn<bool>("serverStopped");
+    QTest::newRow("no input but the monitor") << false;
+    QTest::newRow("no sound server") << true;
+}
+
+void TestMicrophone::noMicrophone()
+{
+    QFETCH(bool, serverStopped);
+    if (serverStopped)
+        QVERIFY(session("--sound-stop"));
+    auto recorder = makeRecorder();
+    recorder->button(TRecorder::RecordButton)->click();
+    if (serverStopped)
+        QVERIFY(session("--sound-start"));
+    QCOMPARE(m_messages, QStringList{QStringLiteral("No microphone was found on this computer.")});
+    QCOMPARE(recorder->mode(), TSoundRecorder::Mode::Idle);
+    QVERIFY(recorder->button(TRecorder::RecordButton)->isEnabled());
+    QVERIFY(!recorder->button(TRecorder::StopButton)->isEnabled());
+    QVERIFY(!recorder->button(TRecorder::PlayBackButton)->isEnabled());
+}
+
+QTEST_MAIN(TestMicrophone)
+#include "tst_microphone.moc"

@@ -1,0 +1,248 @@
+#include "toolkit/trecorder.h"
+
+#include "toolkit/exceptions.h"
+
+#include <QPainter>
+#include <QPointer>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+// Every recorder of the program, so that a Record quiets the others.
+std::vector<TRecorder *> &recorders()
+{
+    static std::vector<TRecorder *> all;
+    return all;
+}
+
+// A thin bar, filled from the left as far as the microphone's level.
+class LevelMeter final : public QWidget
+{
+public:
+    LevelMeter(const double *level, QWidget *parent) : QWidget(parent), m_level(level)
+    {
+        setAccessibleName(QStringLiteral("Level"));
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        const QRect inside = rect().adjusted(1, 1, -1, -1);
+        painter.fillRect(rect(), palette().color(QPalette::Dark));
+        painter.fillRect(inside, palette().color(QPalette::Base));
+        const int filled = int(inside.width() * std::clamp(*m_level, 0.0, 1.0) + 0.5);
+        painter.fillRect(QRect(inside.topLeft(), QSize(filled, inside.height())),
+                         QColor(0x00, 0xA0, 0x00));
+    }
+
+private:
+    const double *m_level;
+};
+
+} // namespace
+
+TRecorder::TRecorder(QWidget *parent) : QWidget(parent)
+{
+    setFocusPolicy(Qt::NoFocus);
+    using Glyph = TPlayerButton::Glyph;
+    const std::array<std::pair<Glyph, const char *>, 3> faces{
+        {{Glyph::Record, "Record"}, {Glyph::Stop, "Stop"}, {Glyph::Play, "Play back"}}};
+    for (size_t i = 0; i < faces.size(); ++i) {
+        auto *button =
+            new TPlayerButton(faces[i].first, this, QString::fromLatin1(faces[i].second));
+        button->setGeometry(28 * int(i), 0, 29, 30);
+        m_buttons[i] = button;
+    }
+    connect(m_buttons[RecordButton], &QAbstractButton::clicked, this,
+            [this] { run([this] { Record(); }); });
+    connect(m_buttons[StopButton], &QAbstractButton::clicked, this,
+            [this] { run([this] { Stop(); }); });
+    connect(m_buttons[PlayBackButton], &QAbstractButton::clicked, this,
+            [this] { run([this] { PlayBack(); }); });
+
+    m_time = new QLabel(this);
+    m_time->setObjectName(QStringLiteral("Time"));
+    m_time->setGeometry(92, 0, 44, 30);
+    m_meter = new LevelMeter(&m_level, this);
+    m_meter->setGeometry(140, 11, 100, 8);
+    m_note = new QLabel(this);
+    m_note->setObjectName(QStringLiteral("Note"));
+
+    m_ticker.setInterval(50);
+    connect(&m_ticker, &QTimer::timeout, this, &TRecorder::tick);
+    recorders().push_back(this);
+    showState();
+}
+
+TRecorder::~TRecorder()
+{
+    std::erase(recorders(), this);
+    if (m_device) {
+        m_device->stopped = nullptr;
+        m_device->stop();
+    }
+}
+
+void TRecorder::applyDesign(const TRecorderDesign &design)
+{
+    setObjectName(design.name);
+    setGeometry(design.rect);
+    setVisible(design.visible);
+    m_note->setGeometry(250, 0, std::max(0, design.rect.width() - 250), 30);
+    m_onRecord = design.onRecord;
+}
+
+QString TRecorder::timeTextFor(qint64 ms)
+{
+    const qint64 seconds = std::max<qint64>(0, ms) / 1000;
+    return QStringLiteral("%1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, QLatin1Char('0'));
+}
+
+void TRecorder::run(const std::function<void()> &handler)
+{
+    if (m_run)
+        m_run(handler);
+    else
+        handler();
+}
+
+TSoundRecorder::Mode TRecorder::mode() const
+{
+    return m_device ? m_device->mode() : TSoundRecorder::Mode::Idle;
+}
+
+bool TRecorder::hasTake() const
+{
+    return m_device && m_device->recordedMs() > 0;
+}
+
+void TRecorder::quietOthers()
+{
+    for (TRecorder *other : recorders()) {
+        if (other != this && other->mode() != TSoundRecorder::Mode::Idle)
+            other->Stop();
+    }
+}
+
+void TRecorder::Record()
+{
+    if (m_onRecord)
+        m_onRecord();
+    quietOthers();
+    if (!m_device) {
+        // The microphone's libraries are loaded now, at the first Record, never at start-up.
+        m_device = TSoundRecorder::make();
+        if (!m_device)
+            throw ERecorderError(TSoundRecorder::errorText(TSoundRecorder::NoRecorder));
+        m_device->stopped = [this](int error) { deviceStopped(error); };
+    }
+    if (m_device->mode() != TSoundRecorder::Mode::Idle)
+        m_device->stop();
+    m_note->clear();
+    const int error = m_device->record();
+    showState();
+    if (error != 0)
+        throw ERecorderError(TSoundRecorder::errorText(error));
+}
+
+void TRecorder::Stop()
+{
+    if (m_device)
+        m_device->stop();
+    showState();
+}
+
+void TRecorder::PlayBack()
+{
+    if (!hasTake())
+        return;
+    if (m_device->mode() != TSoundRecorder::Mode::Idle)
+        m_device->stop();
+    m_note->clear();
+    const int error = m_device->playBack();
+    showState();
+    if (error != 0)
+        throw ERecorderError(TSoundRecorder::errorText(error));
+}
+
+void TRecorder::deviceStopped(int error)
+{
+    showState();
+    if (error == 0)
+        return;
+    // Shown once the device's own notice has returned, so the message box does not wait
+    // inside it.
+    QTimer::singleShot(0, this, [this, error] {
+        run([error] { throw ERecorderError(TSoundRecorder::errorText(error)); });
+    });
+}
+
+void TRecorder::tick()
+{
+    if (mode() == TSoundRecorder::Mode::Recording && m_device->recordedMs() >= longestTakeMs) {
+        m_device->stop();
+        m_note->setText(QStringLiteral("Recording stopped at 5 minutes."));
+        m_note->setAccessibleName(m_note->text());
+    }
+    showState();
+}
+
+void TRecorder::showState()
+{
+    const TSoundRecorder::Mode now = mode();
+    switch (now) {
+    case TSoundRecorder::Mode::Idle:
+        setEnabledButtons(true, false, hasTake());
+        break;
+    case TSoundRecorder::Mode::Recording:
+        setEnabledButtons(false, true, false);
+        break;
+    case TSoundRecorder::Mode::Playing:
+        setEnabledButtons(true, true, false);
+        break;
+    }
+    const qint64 ms = !m_device                              ? 0
+                      : now == TSoundRecorder::Mode::Playing ? m_device->playedMs()
+                                                             : m_device->recordedMs();
+    const QString text = timeTextFor(ms);
+    if (m_time->text() != text) {
+        m_time->setText(text);
+        m_time->setAccessibleName(text);
+    }
+    const double level = now == TSoundRecorder::Mode::Recording ? m_device->level() : 0.0;
+    if (level != m_level) {
+        m_level = level;
+        m_meter->update();
+    }
+    if (now == TSoundRecorder::Mode::Idle)
+        m_ticker.stop();
+    else if (!m_ticker.isActive())
+        m_ticker.start();
+}
+
+void TRecorder::setEnabledButtons(bool record, bool stop, bool playBack)
+{
+    const std::array<bool, 3> enabled{record, stop, playBack};
+    for (size_t i = 0; i < 3; ++i) {
+        if (enabled[i])
+            m_buttons[i]->setEnabled(true);
+    }
+    // A button that its own press disables hands the keyboard to the one the learner needs
+    // next: Record and Play back to Stop, Stop to Play back (or Record when there is no take).
+    for (size_t i = 0; i < 3; ++i) {
+        if (enabled[i] || !m_buttons[i]->hasFocus())
+            continue;
+        const size_t next = i != StopButton           ? size_t(StopButton)
+                            : enabled[PlayBackButton] ? size_t(PlayBackButton)
+                                                      : size_t(RecordButton);
+        if (enabled[next])
+            m_buttons[next]->setFocus(Qt::OtherFocusReason);
+    }
+    for (size_t i = 0; i < 3; ++i) {
+        if (!enabled[i])
+            m_buttons[i]->setEnabled(false);
+    }
+}
