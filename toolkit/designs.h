@@ -145,7 +145,7 @@ struct TRecorderDesign
 {
     TRecorder **control;
     QString name;
-    QRect rect;
+    QRect rect = {};
     bool visible = true;
     int tabOrder = -1;
     // Run before each recording starts, for what the window must quiet first.
