@@ -29,22 +29,6 @@ QString &pluginOverride()
     return path;
 }
 
-// The plugin's function, loaded once for the whole run; null when it cannot be loaded. The
-// library stays loaded until the program ends: playback may still be torn down as it ends.
-TMakePlayback *pluginMaker()
-{
-    static QLibrary library;
-    static TMakePlayback *const maker = [] {
-        const QString path = TRecordingDevice::pluginPath();
-        if (path.isEmpty())
-            return static_cast<TMakePlayback *>(nullptr);
-        library.setFileName(path);
-        library.setLoadHints(QLibrary::PreventUnloadHint);
-        return reinterpret_cast<TMakePlayback *>(library.resolve(makePlaybackSymbol));
-    }();
-    return maker;
-}
-
 } // namespace
 
 TRecordingDevice::TRecordingDevice() = default;
@@ -67,6 +51,22 @@ void TRecordingDevice::setOutputCheck(std::function<bool()> check)
 void TRecordingDevice::setPluginPath(const QString &path)
 {
     pluginOverride() = path;
+}
+
+QFunctionPointer TRecordingDevice::pluginFunction(const char *symbol)
+{
+    // The library stays loaded until the program ends: playback may still be torn down as it
+    // ends.
+    static QLibrary library;
+    static const bool loaded = [] {
+        const QString path = pluginPath();
+        if (path.isEmpty())
+            return false;
+        library.setFileName(path);
+        library.setLoadHints(QLibrary::PreventUnloadHint);
+        return library.load();
+    }();
+    return loaded ? library.resolve(symbol) : nullptr;
 }
 
 QString TRecordingDevice::pluginPath()
@@ -169,7 +169,7 @@ bool TRecordingDevice::ensurePlayback()
     m_failed = false;
     if (playbackFactory()) {
         m_playback = playbackFactory()();
-    } else if (TMakePlayback *make = pluginMaker()) {
+    } else if (auto *make = reinterpret_cast<TMakePlayback *>(pluginFunction(makePlaybackSymbol))) {
         m_playback.reset(make());
     }
     if (!m_playback)

@@ -45,6 +45,9 @@ public:
     static void setPluginPath(const QString &path);
     // The plugin that playback would be loaded from; empty when there is none.
     static QString pluginPath();
+    // A function that the plugin exports, the plugin loaded at the first call and kept for the
+    // whole run; null when it cannot be loaded.
+    static QFunctionPointer pluginFunction(const char *symbol);
 
 private:
     bool ensurePlayback();

@@ -2,30 +2,12 @@
 
 #include "media/recordingdevice.h"
 
-#include <QLibrary>
-
 namespace {
 
 TSoundRecorder::Factory &factory()
 {
     static TSoundRecorder::Factory made;
     return made;
-}
-
-// The plugin's function, loaded at the first Record and kept for the whole run; null when the
-// plugin cannot be loaded. Loading it again is harmless: the library is the one playback uses.
-TMakeSoundRecorder *pluginMaker()
-{
-    static QLibrary library;
-    static TMakeSoundRecorder *const maker = [] {
-        const QString path = TRecordingDevice::pluginPath();
-        if (path.isEmpty())
-            return static_cast<TMakeSoundRecorder *>(nullptr);
-        library.setFileName(path);
-        library.setLoadHints(QLibrary::PreventUnloadHint);
-        return reinterpret_cast<TMakeSoundRecorder *>(library.resolve(makeSoundRecorderSymbol));
-    }();
-    return maker;
 }
 
 } // namespace
@@ -58,7 +40,8 @@ std::unique_ptr<TSoundRecorder> TSoundRecorder::make()
 {
     if (factory())
         return factory()();
-    if (TMakeSoundRecorder *make = pluginMaker())
+    if (auto *make = reinterpret_cast<TMakeSoundRecorder *>(
+            TRecordingDevice::pluginFunction(makeSoundRecorderSymbol)))
         return std::unique_ptr<TSoundRecorder>(make());
     return nullptr;
 }

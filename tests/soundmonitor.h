@@ -103,3 +103,19 @@ private:
     QByteArray m_pending;
     bool m_started = false;
 };
+
+// The pitch of a stretch of a tone, from how often it crosses zero.
+inline double pitchOf(const QList<qint16> &samples)
+{
+    int crossings = 0;
+    for (qsizetype i = 1; i < samples.size(); ++i)
+        crossings += (samples[i - 1] < 0) != (samples[i] < 0);
+    return crossings / 2.0 / (double(samples.size()) / monitorRate);
+}
+
+// Runs the desktop session's own script: --sound-stop or --sound-start.
+inline bool session(const QString &what)
+{
+    const QString script = qEnvironmentVariable("SORAVIN_SESSION");
+    return !script.isEmpty() && QProcess::execute(script, {what}) == 0;
+}

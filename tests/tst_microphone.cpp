@@ -24,21 +24,6 @@ bool pactl(const QStringList &arguments, QByteArray *output = nullptr)
     return true;
 }
 
-bool session(const QString &what)
-{
-    const QString script = qEnvironmentVariable("SORAVIN_SESSION");
-    return !script.isEmpty() && QProcess::execute(script, {what}) == 0;
-}
-
-// The pitch of a stretch of a tone, from how often it crosses zero.
-double pitchOf(const QList<qint16> &samples)
-{
-    int crossings = 0;
-    for (qsizetype i = 1; i < samples.size(); ++i)
-        crossings += (samples[i - 1] < 0) != (samples[i] < 0);
-    return crossings / 2.0 / (double(samples.size()) / monitorRate);
-}
-
 } // namespace
 
 class TestMicrophone : public QObject
