@@ -37,6 +37,8 @@ public:
         adopt(form, [&reference] { reference = nullptr; });
         form->build(this);
         RunHandler([form] { form->FormCreate(); });
+        if (m_formCreated)
+            m_formCreated(form);
     }
 
     // Shows the main window, dispatches events until Terminate, then destroys every window.
@@ -60,6 +62,8 @@ public:
     // never sets one.
     using MessageSink = std::function<void(const QString &caption, const QString &text)>;
     void setMessageSink(MessageSink sink) { m_messageSink = std::move(sink); }
+    // Lets a benchmark follow start-up window by window: called after each CreateForm.
+    void setFormCreatedHook(std::function<void(TForm *)> hook) { m_formCreated = std::move(hook); }
 
 private:
     void formClosed(TForm *form) override;
@@ -79,6 +83,7 @@ private:
     // The windows that went down with the main window and come back with it.
     std::vector<QPointer<TForm>> m_minimizedWithMain;
     MessageSink m_messageSink;
+    std::function<void(TForm *)> m_formCreated;
 };
 
 extern TApplication *Application;
