@@ -68,7 +68,9 @@ class TraceExposed : public QObject
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Expose && static_cast<QWindow *>(watched)->isExposed()) {
+        if (event->type() == QEvent::Expose && static_cast<QWindow *>(watched)->isExposed() &&
+            !m_exposed) {
+            m_exposed = true;
             phase("window exposed");
             // The window paints as it handles the expose; the program ends after that.
             QTimer::singleShot(0, qApp, [] {
@@ -79,6 +81,9 @@ protected:
         }
         return false;
     }
+
+private:
+    bool m_exposed = false;
 };
 
 } // namespace

@@ -4,6 +4,8 @@
 #include "common/look.h"
 #include "testsupport.h"
 #include "toolkit/controls.h"
+#include "toolkit/pictures.h"
+#include "toolkit/readypicture.h"
 #include "toolkit/tform.h"
 
 #include <QColor>
@@ -11,7 +13,9 @@
 #include <QImage>
 #include <QImageReader>
 #include <QPoint>
+#include <QResource>
 #include <QSize>
+#include <QtEndian>
 #include <QtTest>
 
 class TestAssets : public QObject
@@ -29,6 +33,11 @@ private slots:
     void readingTitlesShareLetterHeight();
     void faceWholeOnItsButtons_data();
     void faceWholeOnItsButtons();
+    void titlePicturesReady_data();
+    void titlePicturesReady();
+    void readyPictureRefused_data();
+    void readyPictureRefused();
+    void readyPictureUnaligned();
 
 private:
     std::unique_ptr<DataFolder> m_folder;
@@ -427,6 +436,97 @@ void TestAssets::faceWholeOnItsButtons()
                                 .arg(leftGap)
                                 .arg(rightGap)));
     }
+}
+
+void TestAssets::titlePicturesReady_data()
+{
+    QTest::addColumn<QString>("name");
+    for (const char *name : {"title-background.jpg", "title-usa-school.jpg", "title-system.jpg",
+                             "credit.jpg", "face-vyukovy-modul.bmp"})
+        QTest::newRow(name) << QString::fromLatin1(name);
+}
+
+// The title window's pictures are built in ready to paint: pixel for pixel what decoding their
+// files gives, shown from the program's own bytes without a copy.
+void TestAssets::titlePicturesReady()
+{
+    QFETCH(QString, name);
+    const QResource ready(":/ready/" + name);
+    QVERIFY2(ready.isValid(), "not built in ready to paint");
+    QCOMPARE(ready.compressionAlgorithm(), QResource::NoCompression);
+
+    const QPixmap shown = Pictures::get(name);
+    const QImage image = shown.toImage();
+    QImage decoded(":/assets/" + name);
+    QVERIFY(!decoded.isNull());
+    decoded.convertTo(image.format());
+    QCOMPARE(image.size(), decoded.size());
+    QVERIFY2(image == decoded, "differs from the decoded picture");
+    QCOMPARE(static_cast<const void *>(image.constBits()),
+             static_cast<const void *>(ready.data() + ReadyPicture::headerSize));
+}
+
+namespace {
+
+QByteArray readyBytes(quint32 width, quint32 height, quint32 bytesPerLine, quint32 format,
+                      qsizetype lines)
+{
+    QByteArray bytes(ReadyPicture::headerSize + lines, '\x55');
+    std::memcpy(bytes.data(), ReadyPicture::magic, sizeof ReadyPicture::magic);
+    qToLittleEndian(width, bytes.data() + 8);
+    qToLittleEndian(height, bytes.data() + 12);
+    qToLittleEndian(bytesPerLine, bytes.data() + 16);
+    qToLittleEndian(format, bytes.data() + 20);
+    return bytes;
+}
+
+} // namespace
+
+void TestAssets::readyPictureRefused_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    const quint32 rgb32 = QImage::Format_RGB32;
+    QTest::newRow("fine") << readyBytes(4, 2, 16, rgb32, 32);
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("header only, cut short") << readyBytes(4, 2, 16, rgb32, 0).left(20);
+    QByteArray foreign = readyBytes(4, 2, 16, rgb32, 32);
+    foreign[0] = 'X';
+    QTest::newRow("foreign magic") << foreign;
+    QTest::newRow("lines cut short") << readyBytes(4, 2, 16, rgb32, 31);
+    QTest::newRow("no width") << readyBytes(0, 2, 16, rgb32, 32);
+    QTest::newRow("no height") << readyBytes(4, 0, 16, rgb32, 32);
+    QTest::newRow("lines narrower than the width") << readyBytes(4, 2, 12, rgb32, 32);
+    QTest::newRow("huge") << readyBytes(1u << 31, 1u << 31, 4, rgb32, 32);
+    QTest::newRow("no format") << readyBytes(4, 2, 16, 0, 32);
+    QTest::newRow("unknown format") << readyBytes(4, 2, 16, 999, 32);
+    QTest::newRow("one bit a pixel") << readyBytes(4, 2, 16, QImage::Format_Mono, 32);
+}
+
+// Bytes that are not a whole ready picture give no picture, never a read past their end.
+void TestAssets::readyPictureRefused()
+{
+    QFETCH(QByteArray, bytes);
+    const QImage image =
+        ReadyPicture::view(reinterpret_cast<const uchar *>(bytes.constData()), bytes.size());
+    if (QByteArray(QTest::currentDataTag()) == "fine") {
+        QCOMPARE(image.size(), QSize(4, 2));
+        QCOMPARE(image.pixel(3, 1), 0xff555555u);
+        return;
+    }
+    QVERIFY(image.isNull());
+}
+
+// A picture whose lines do not start on a whole pixel is read from a copy of them.
+void TestAssets::readyPictureUnaligned()
+{
+    const QByteArray fine = readyBytes(4, 2, 16, QImage::Format_RGB32, 32);
+    QByteArray shifted(fine.size() + 1, '\0');
+    std::memcpy(shifted.data() + 1, fine.constData(), size_t(fine.size()));
+    const auto *at = reinterpret_cast<const uchar *>(shifted.constData()) + 1;
+    const QImage image = ReadyPicture::view(at, fine.size());
+    QCOMPARE(image.size(), QSize(4, 2));
+    QVERIFY(image.constBits() != at + ReadyPicture::headerSize);
+    QCOMPARE(image.pixel(0, 0), 0xff555555u);
 }
 
 QTEST_MAIN(TestAssets)

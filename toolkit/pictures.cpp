@@ -1,8 +1,11 @@
 #include "toolkit/pictures.h"
 
+#include "toolkit/readypicture.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QHash>
+#include <QResource>
 
 namespace {
 
@@ -28,6 +31,22 @@ Cache &cache()
 }
 
 const QString folder = QStringLiteral(":/assets/");
+const QString readyFolder = QStringLiteral(":/ready/");
+
+// The picture as built in ready to paint, shown from the program's own bytes; a null pixmap
+// when it is not built in that way.
+QPixmap readyPicture(const QString &file)
+{
+    const QResource ready(readyFolder + file);
+    if (!ready.isValid())
+        return {};
+    if (ready.compressionAlgorithm() == QResource::NoCompression)
+        return QPixmap::fromImage(ReadyPicture::view(ready.data(), ready.size()));
+    const QByteArray bytes = ready.uncompressedData();
+    return QPixmap::fromImage(
+        ReadyPicture::view(reinterpret_cast<const uchar *>(bytes.constData()), bytes.size())
+            .copy());
+}
 
 // NAME@2x.EXT beside NAME.EXT, as Qt names pictures for screens of twice the density.
 QString doubleSizeName(const QString &name)
@@ -54,8 +73,11 @@ QPixmap get(const QString &name, qreal devicePixelRatio)
     const auto found = decoded.pictures.constFind(file);
     if (found != decoded.pictures.constEnd())
         return *found;
-    // Qt reads the ratio a picture is drawn for from the @2x in its name.
-    QPixmap picture(folder + file);
+    // The pictures that start-up shows are built in ready to paint as well. Qt reads the ratio
+    // a picture is drawn for from the @2x in its name.
+    QPixmap picture = readyPicture(file);
+    if (picture.isNull())
+        picture.load(folder + file);
     decoded.pictures.insert(file, picture);
     decoded.files.append(file);
     return picture;
