@@ -2,12 +2,14 @@
 // holds after a load.
 #include "common/textloader.h"
 #include "testsupport.h"
+#include "text/codepage.h"
 #include "text/datapath.h"
 #include "toolkit/controls.h"
 
 #include <QDir>
 #include <QScrollBar>
 #include <QTest>
+#include <QTextCodec>
 
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -35,6 +37,9 @@ class TestLoader : public QObject
 {
     Q_OBJECT
 private slots:
+    void codePageBytes_data();
+    void codePageBytes();
+    void codePageAgreesWithQtCodec();
     void readingRules_data();
     void readingRules();
     void truncatedReadDropsLineInProgress();
@@ -288,6 +293,70 @@ void TestLoader::panelShowsCodePage()
     LoadMemoFromTextFile(&memo, "texty\\text.txt");
     QCOMPARE(memo.lines().count(), 3);
     QCOMPARE(memo.displayedText(), QString::fromUtf8("Příliš\nď»żxĂ©\nab"));
+}
+
+void TestLoader::codePageBytes_data()
+{
+    QTest::addColumn<int>("byte");
+    QTest::addColumn<int>("character");
+    QTest::addColumn<bool>("defined");
+    const struct
+    {
+        const char *tag;
+        int byte;
+        int character;
+    } rows[] = {
+        {"A", 0x41, 'A'},         {"euro", 0x80, 0x20AC},   {"S caron", 0x8A, 0x160},
+        {"s caron", 0x9A, 0x161}, {"Z caron", 0x8E, 0x17D}, {"z caron", 0x9E, 0x17E},
+        {"C caron", 0xC8, 0x10C}, {"c caron", 0xE8, 0x10D}, {"e caron", 0xEC, 0x11B},
+        {"r caron", 0xF8, 0x159}, {"U ring", 0xD9, 0x16E},  {"u ring", 0xF9, 0x16F},
+        {"y acute", 0xFD, 0xFD},  {"last", 0xFF, 0x2D9},
+    };
+    for (const auto &row : rows)
+        QTest::newRow(row.tag) << row.byte << row.character << true;
+    // Bytes the code page leaves undefined.
+    for (int byte : {0x81, 0x83, 0x88, 0x90, 0x98})
+        QTest::addRow("undefined 0x%X", byte) << byte << -1 << false;
+}
+
+// Each byte of a text decodes to its Windows-1250 letter, wherever it stands in the text.
+void TestLoader::codePageBytes()
+{
+    QFETCH(int, byte);
+    QFETCH(int, character);
+    QFETCH(bool, defined);
+    QCOMPARE(cp1250Defines(char(byte)), defined);
+    const char text[] = {'x', char(byte), 'y'};
+    const QString decoded = decodeCp1250(QByteArrayView(text, 3));
+    QCOMPARE(decoded.size(), 3);
+    QCOMPARE(decoded[0], u'x');
+    QCOMPARE(decoded[2], u'y');
+    if (defined)
+        QCOMPARE(int(decoded[1].unicode()), character);
+}
+
+// Every byte decodes as Qt's own Windows-1250 codec decodes it, and every text the code page can
+// hold encodes as that codec encodes it, "?" for what it lacks.
+void TestLoader::codePageAgreesWithQtCodec()
+{
+    QTextCodec *codec = QTextCodec::codecForName("windows-1250");
+    QVERIFY(codec);
+    QByteArray all(256, '\0');
+    for (int byte = 0; byte < 256; ++byte)
+        all[byte] = char(byte);
+    const QString decoded = decodeCp1250(all);
+    QCOMPARE(decoded, codec->toUnicode(all));
+
+    QString defined;
+    for (int byte = 1; byte < 256; ++byte) {
+        if (cp1250Defines(char(byte)))
+            defined += decoded[byte];
+    }
+    QCOMPARE(defined.size(), 250);
+    QCOMPARE(encodeCp1250(defined), codec->fromUnicode(defined));
+    const QString lacking = QStringLiteral("a\u4e2d\u0161b\U0001F600c\u0151");
+    QCOMPARE(encodeCp1250(lacking), codec->fromUnicode(lacking));
+    QVERIFY(cp1250Has(U'\u0161') && !cp1250Has(U'\u4e2d') && !cp1250Has(U'\U0001F600'));
 }
 
 QTEST_MAIN(TestLoader)

@@ -1,48 +1,59 @@
 #include "text/codepage.h"
 
-#include <QTextCodec>
-
+#include <QHash>
 #include <QSet>
+#include <QtEndian>
 
 #include <array>
 
+#include <iconv.h>
+
 namespace {
 
-QTextCodec *cp1250()
-{
-    static QTextCodec *const codec = QTextCodec::codecForName("windows-1250");
-    Q_ASSERT(codec);
-    return codec;
-}
-
-// The code page's 256 characters, each taken from the codec once, so that long texts are
-// decoded in one pass over their bytes.
+// The code page's 256 characters, taken once from the C library's converter (iconv), so that
+// long texts are decoded in one pass over their bytes. The five bytes the code page leaves
+// undefined stay control characters of the same number (U+0081 for 0x81), invisible, as they
+// always were in the program.
 const std::array<char16_t, 256> &cp1250Characters()
 {
     static const std::array<char16_t, 256> characters = [] {
         std::array<char16_t, 256> table{};
+        for (int byte = 0; byte < 256; ++byte)
+            table[size_t(byte)] = char16_t(byte);
+        const iconv_t converter = iconv_open("UTF-16LE", "CP1250");
+        if (converter == iconv_t(-1))
+            return table;
         for (int byte = 0; byte < 256; ++byte) {
-            const char single = char(byte);
-            const QString decoded = cp1250()->toUnicode(&single, 1);
-            table[size_t(byte)] = decoded.size() == 1 ? decoded.front().unicode() : u'\uFFFD';
+            char in = char(byte);
+            char out[4];
+            char *from = &in;
+            char *to = out;
+            size_t left = 1;
+            size_t room = sizeof out;
+            if (iconv(converter, &from, &left, &to, &room) == size_t(-1) || to - out != 2) {
+                iconv(converter, nullptr, nullptr, nullptr, nullptr);
+                continue;
+            }
+            table[size_t(byte)] = qFromLittleEndian<char16_t>(out);
         }
+        iconv_close(converter);
         return table;
     }();
     return characters;
 }
 
-// The characters the code page has a byte for.
-const QSet<char16_t> &cp1250Repertoire()
+// The byte of each character the code page defines.
+const QHash<char16_t, char> &cp1250Bytes()
 {
-    static const QSet<char16_t> repertoire = [] {
-        QSet<char16_t> characters;
+    static const QHash<char16_t, char> bytes = [] {
+        QHash<char16_t, char> table;
         for (int byte = 0; byte < 256; ++byte) {
             if (cp1250Defines(char(byte)))
-                characters.insert(cp1250Characters()[size_t(byte)]);
+                table.insert(cp1250Characters()[size_t(byte)], char(byte));
         }
-        return characters;
+        return table;
     }();
-    return repertoire;
+    return bytes;
 }
 
 } // namespace
@@ -64,19 +75,31 @@ char16_t *decodeCp1250Into(QByteArrayView bytes, char16_t *out)
 
 QByteArray encodeCp1250(QStringView text)
 {
-    return cp1250()->fromUnicode(text);
+    // A character the code page lacks becomes "?", one for each character, as everywhere in Qt.
+    const QHash<char16_t, char> &bytes = cp1250Bytes();
+    QByteArray encoded;
+    encoded.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t unit = text[i].unicode();
+        if (QChar::isHighSurrogate(unit) && i + 1 < text.size() &&
+            QChar::isLowSurrogate(text[i + 1].unicode()))
+            ++i;
+        const auto found = bytes.constFind(unit);
+        encoded.append(found != bytes.constEnd() ? *found : '?');
+    }
+    return encoded;
 }
 
 bool cp1250Defines(char byte)
 {
     const auto code = static_cast<unsigned char>(byte);
     const char16_t character = cp1250Characters()[code];
-    // Below 0x80 the code page is ASCII; above it, a C1 control or no character at all is
-    // the codec's stand-in for a byte the code page does not define.
-    return code < 0x80 || !(character == u'\uFFFD' || (character >= 0x80 && character < 0xA0));
+    // Below 0x80 the code page is ASCII; above it, a C1 control stands in for a byte the code
+    // page does not define.
+    return code < 0x80 || !(character >= 0x80 && character < 0xA0);
 }
 
 bool cp1250Has(char32_t character)
 {
-    return character <= 0xFFFF && cp1250Repertoire().contains(char16_t(character));
+    return character <= 0xFFFF && cp1250Bytes().contains(char16_t(character));
 }

@@ -11,7 +11,7 @@ char16_t *decodeCp1250Into(QByteArrayView bytes, char16_t *out);
 QByteArray encodeCp1250(QStringView text);
 
 // Whether the code page gives the byte a character of its own. It leaves five bytes (0x81,
-// 0x83, 0x88, 0x90, 0x98) undefined; the codec passes them on as invisible control characters.
+// 0x83, 0x88, 0x90, 0x98) undefined; they decode to invisible control characters.
 bool cp1250Defines(char byte);
 // Whether the code page has a byte for the character.
 bool cp1250Has(char32_t character);
