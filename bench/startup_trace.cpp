@@ -9,6 +9,7 @@
 #include "app/unhlavni.h"
 #include "app/windowset.h"
 #include "media/recordingdevice.h"
+#include "toolkit/fontconfigreader.h"
 #include "toolkit/tapplication.h"
 #endif
 
@@ -22,6 +23,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <optional>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -94,11 +96,17 @@ int main(int argc, char *argv[])
     launch = launched ? std::atof(launched) : now();
     phase("main entered (libraries loaded)");
 #ifdef TRACE_BARE_ONLY
+    Q_UNUSED(argc);
     const bool bare = true;
 #else
     const bool bare = argc > 1 && std::strcmp(argv[1], "--bare") == 0;
 #endif
     int qtArgc = 1;
+#ifndef TRACE_BARE_ONLY
+    std::optional<TFontConfigReader> fonts;
+    if (!bare)
+        fonts.emplace();
+#endif
     QApplication qt(qtArgc, argv);
     phase("QApplication made (display connected)");
     TraceExposed exposed;

@@ -9,7 +9,6 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QFont>
-#include <QFontDatabase>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
@@ -36,8 +35,6 @@ TApplication::TApplication()
 
 TApplication::~TApplication()
 {
-    if (m_fontReader.joinable())
-        m_fontReader.join();
     destroyForms();
     Application = nullptr;
 }
@@ -54,16 +51,6 @@ void TApplication::Initialize()
         return true;
     }();
     Q_UNUSED(factoryInstalled);
-    // Qt reads the computer's list of fonts the first time a window needs a font, which the
-    // first text panel does while start-up is still making windows: several milliseconds that
-    // the title window does not need. The list is read on a thread of its own from here on,
-    // alongside the windows made before that panel (Qt's font database is safe to use from
-    // any thread, and whoever needs it first waits for it). Once a program is enough.
-    static bool fontsRead = false;
-    if (!fontsRead && !m_fontReader.joinable()) {
-        fontsRead = true;
-        m_fontReader = std::thread([] { QFontDatabase::families(); });
-    }
 }
 
 void TApplication::adopt(TForm *form, std::function<void()> clearReference)

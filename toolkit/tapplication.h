@@ -9,7 +9,6 @@
 #include <exception>
 #include <functional>
 #include <memory>
-#include <thread>
 #include <vector>
 
 // The application object: owns every window from its creation to the end of the program,
@@ -85,7 +84,6 @@ private:
     std::vector<QPointer<TForm>> m_minimizedWithMain;
     MessageSink m_messageSink;
     std::function<void(TForm *)> m_formCreated;
-    std::thread m_fontReader;
 };
 
 extern TApplication *Application;
