@@ -224,6 +224,7 @@ void TestLoader::loadedPanelShowsFirstLine_data()
 {
     QTest::addColumn<bool>("scrollBar");
     QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("loadedHidden");
 
     QByteArray lines;
     for (int line = 1; line <= 100; ++line)
@@ -231,10 +232,15 @@ void TestLoader::loadedPanelShowsFirstLine_data()
     QByteArray paragraph = "First";
     for (int word = 0; word < 400; ++word)
         paragraph += " word";
-    QTest::newRow("scroll bar") << true << lines;
-    QTest::newRow("no scroll bar") << false << lines;
+    QTest::newRow("scroll bar") << true << lines << false;
+    QTest::newRow("no scroll bar") << false << lines << false;
     QTest::newRow("no scroll bar, first paragraph taller than the panel")
-        << false << paragraph + "\r\nlast\r\n";
+        << false << paragraph + "\r\nlast\r\n"
+        << false;
+    // As at start-up: loaded into a window not yet shown, which lays the text out only when
+    // it comes into view.
+    QTest::newRow("scroll bar, loaded before shown") << true << lines << true;
+    QTest::newRow("no scroll bar, loaded before shown") << false << lines << true;
 }
 
 // Whatever was shown before, a loaded text opens at its beginning: the first line lies at the
@@ -243,25 +249,40 @@ void TestLoader::loadedPanelShowsFirstLine()
 {
     QFETCH(bool, scrollBar);
     QFETCH(QByteArray, bytes);
+    QFETCH(bool, loadedHidden);
 
     DataFolder folder;
     folder.write("texty/long.txt", bytes);
     folder.write("texty/other.txt", QByteArray("Other\r\n").repeated(80));
     InDataFolder in(folder.path());
-    TMemo memo;
+    // In a window of its own, as every panel is.
+    QWidget window;
+    window.resize(300, 160);
+    TMemo &memo = *new TMemo(&window);
     memo.applyDesign({.control = nullptr,
                       .name = QStringLiteral("Memo1"),
                       .rect = {0, 0, 300, 160},
                       .font = TFontDesign{.family = QStringLiteral("Arial"), .pixelHeight = 24},
                       .scrollBars = scrollBar ? TScrollBars::Vertical : TScrollBars::None});
-    memo.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&memo));
-    LoadMemoFromTextFile(&memo, "texty\\other.txt");
-    settle();
-    memo.verticalScrollBar()->setValue(memo.verticalScrollBar()->maximum() / 2);
+    if (loadedHidden) {
+        LoadMemoFromTextFile(&memo, "texty\\other.txt");
+        LoadMemoFromTextFile(&memo, "texty\\long.txt");
+        settle();
+        QVERIFY2(memo.document()->isEmpty(), "laid out before it was shown");
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        settle();
+        QVERIFY(memo.toPlainText().startsWith(QString::fromLatin1(bytes.left(5))));
+    } else {
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        LoadMemoFromTextFile(&memo, "texty\\other.txt");
+        settle();
+        memo.verticalScrollBar()->setValue(memo.verticalScrollBar()->maximum() / 2);
 
-    LoadMemoFromTextFile(&memo, "texty\\long.txt");
-    settle();
+        LoadMemoFromTextFile(&memo, "texty\\long.txt");
+        settle();
+    }
     QVERIFY2(memo.verticalScrollBar()->maximum() > 0, "the text is longer than the panel");
     const QRect first = memo.cursorRect(QTextCursor(memo.document()));
     QVERIFY2(first.top() >= 0 && first.bottom() < memo.fontMetrics().height() + 8,

@@ -10,6 +10,7 @@
 #include <QPalette>
 #include <QResizeEvent>
 #include <QScrollBar>
+#include <QShowEvent>
 #include <QStyleOptionFocusRect>
 #include <QStylePainter>
 #include <QTextBlock>
@@ -188,11 +189,8 @@ void TMemo::applyDesign(const TMemoDesign &design)
         setFrameStyle(QFrame::NoFrame);
     setLineWrapMode(design.wordWrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
     setAccessibleName(design.description);
-    if (!design.lines.isEmpty()) {
-        for (const QString &line : design.lines)
-            m_lines.add(encodeCp1250(line));
-        updateDisplay();
-    }
+    for (const QString &line : design.lines)
+        m_lines.add(encodeCp1250(line));
 }
 
 void TMemo::linesChanged()
@@ -200,7 +198,16 @@ void TMemo::linesChanged()
     if (m_displayPending)
         return;
     m_displayPending = true;
-    QMetaObject::invokeMethod(this, &TMemo::updateDisplay, Qt::QueuedConnection);
+    // A panel out of sight shows its lines when it comes into view: start-up loads texts into
+    // windows that may never be opened.
+    if (isVisible())
+        QMetaObject::invokeMethod(this, &TMemo::updateDisplay, Qt::QueuedConnection);
+}
+
+void TMemo::showEvent(QShowEvent *event)
+{
+    updateDisplay();
+    QPlainTextEdit::showEvent(event);
 }
 
 void TMemo::updateDisplay()

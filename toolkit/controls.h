@@ -99,6 +99,9 @@ public:
     // hides the rest from a reader who does not think of scrolling.
     qsizetype linesShownWhole();
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     void linesChanged();
 
