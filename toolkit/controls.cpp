@@ -27,7 +27,11 @@ template <class Design> void applyCommon(QWidget *control, const Design &design)
 {
     control->setObjectName(design.name);
     control->setGeometry(design.rect);
-    control->setVisible(design.visible);
+    // A control of a window not yet shown comes into view with its window, and is made ready
+    // to show (polished) then; only a hidden one, or one of a window already showing, is told
+    // now.
+    if (!design.visible || control->isWindow() || control->parentWidget()->isVisible())
+        control->setVisible(design.visible);
     if constexpr (requires { design.font; }) {
         if (design.font)
             control->setFont(makeFont(*design.font));
@@ -306,11 +310,23 @@ void TLabel::applyDesign(const TLabelDesign &design)
     setWordWrap(design.wordWrap);
     setText(design.caption);
     m_autoSize = design.autoSize;
-    fitToText();
+    // Fitted when first shown, with its window: measuring wrapped text takes time that start-up
+    // need not spend on windows the learner may never open.
+    m_fitted = false;
+    if (isVisible())
+        fitToText();
+}
+
+bool TLabel::event(QEvent *event)
+{
+    if (event->type() == QEvent::Show && !m_fitted)
+        fitToText();
+    return QLabel::event(event);
 }
 
 void TLabel::fitToText()
 {
+    m_fitted = true;
     if (!m_autoSize)
         return;
     if (wordWrap())

@@ -129,8 +129,12 @@ public:
 
     void applyDesign(const TLabelDesign &design);
 
+protected:
+    bool event(QEvent *event) override;
+
 private:
     void fitToText();
 
     bool m_autoSize = true;
+    bool m_fitted = false;
 };
