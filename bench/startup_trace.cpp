@@ -65,13 +65,24 @@ void phase(const char *name)
                 statusField("VmHWM"), usage.ru_minflt);
 }
 
-class TraceExposed : public QObject
+// Follows the window: shown (its show event comes once it is mapped), exposed, then painted.
+class TraceWindow : public QObject
 {
+public:
+    explicit TraceWindow(QWidget *window)
+    {
+        window->installEventFilter(this);
+        window->winId();
+        window->windowHandle()->installEventFilter(this);
+    }
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Expose && static_cast<QWindow *>(watched)->isExposed() &&
-            !m_exposed) {
+        if (event->type() == QEvent::Show && watched->isWidgetType())
+            phase("window shown");
+        if (event->type() == QEvent::Expose && !watched->isWidgetType() &&
+            static_cast<QWindow *>(watched)->isExposed() && !m_exposed) {
             m_exposed = true;
             phase("window exposed");
             // The window paints as it handles the expose; the program ends after that.
@@ -109,15 +120,12 @@ int main(int argc, char *argv[])
 #endif
     QApplication qt(qtArgc, argv);
     phase("QApplication made (display connected)");
-    TraceExposed exposed;
     if (bare) {
         QWidget window;
         window.setFixedSize(1017, 702);
         window.move(1, 0);
-        window.winId();
-        window.windowHandle()->installEventFilter(&exposed);
+        TraceWindow trace(&window);
         window.show();
-        phase("window shown");
         return qt.exec();
     }
 #ifndef TRACE_BARE_ONLY
@@ -131,10 +139,7 @@ int main(int argc, char *argv[])
         phase(name);
     });
     createWindowSet();
-    FormHlavni->winId();
-    FormHlavni->windowHandle()->installEventFilter(&exposed);
-    Application->ShowMainForm();
-    phase("window shown");
+    TraceWindow trace(FormHlavni);
     QTimer::singleShot(0, [] { phase("first events handled"); });
     Application->Run();
 #endif

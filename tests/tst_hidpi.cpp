@@ -76,6 +76,19 @@ double meanDifference(const QImage &a, const QImage &b)
     return sum / (a.width() * a.height());
 }
 
+// A picture as a screen of the given density would show it in a logical place, scaled
+// smoothly, on black.
+QImage onScreen(const QImage &picture, QSize screenSize, qreal ratio, const QRectF &place)
+{
+    QImage screen(screenSize, QImage::Format_ARGB32_Premultiplied);
+    screen.fill(Qt::black);
+    QPainter painter(&screen);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.scale(ratio, ratio);
+    painter.drawImage(place, picture);
+    return screen;
+}
+
 } // namespace
 
 void TestHiDpi::initTestCase()
@@ -125,16 +138,9 @@ void TestHiDpi::faceDrawnForTheDensity()
     // its face.
     const QPoint offset((button->width() - face.width()) / 2,
                         (button->height() - face.height()) / 2);
-    const auto onScreen = [&](const QImage &picture) {
-        QImage screen(shown.size(), QImage::Format_ARGB32_Premultiplied);
-        screen.fill(Qt::black);
-        QPainter painter(&screen);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.scale(m_ratio, m_ratio);
-        painter.drawImage(QRectF(offset, face.size()), picture);
-        return screen;
-    };
-    const QImage fromLarger = onScreen(larger), stretched = onScreen(face);
+    const QRectF place(offset, face.size());
+    const QImage fromLarger = onScreen(larger, shown.size(), m_ratio, place);
+    const QImage stretched = onScreen(face, shown.size(), m_ratio, place);
     int letteringPixels = 0, telling = 0, nearerLarger = 0;
     for (int y = 0; y < shown.height(); ++y) {
         for (int x = 0; x < shown.width(); ++x) {
@@ -199,22 +205,14 @@ void TestHiDpi::pictureDrawnForTheDensity()
     const QImage ordinary = builtIn(control->pictureName());
     const QImage larger = builtIn(doubleSizeName(control->pictureName()));
     QCOMPARE(larger.size(), ordinary.size() * 2);
-    const auto onScreen = [&](const QImage &picture) {
-        QImage screen(shown.size(), QImage::Format_ARGB32_Premultiplied);
-        screen.fill(Qt::black);
-        QPainter painter(&screen);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.scale(m_ratio, m_ratio);
-        painter.drawImage(QRectF(QPointF(0, 0), ordinary.size()), picture);
-        return screen;
-    };
     // The part of the control the picture covers, clear of its last row and column, which a
     // screen between the densities shares with what lies beside it.
     const QSize covered = control->size().boundedTo(ordinary.size()) * m_ratio;
     const QRect inside(0, 0, covered.width() - 1, covered.height() - 1);
     const QImage seen = shown.copy(inside);
-    const QImage fromLarger = onScreen(larger).copy(inside);
-    const QImage stretched = onScreen(ordinary).copy(inside);
+    const QRectF place(QPointF(0, 0), ordinary.size());
+    const QImage fromLarger = onScreen(larger, shown.size(), m_ratio, place).copy(inside);
+    const QImage stretched = onScreen(ordinary, shown.size(), m_ratio, place).copy(inside);
     if (m_ratio == 2) {
         QCOMPARE(seen, fromLarger);
         return;

@@ -3,6 +3,7 @@
 // its pitch compared. Runs in a desktop session of its own (session.sh).
 #include "media/recordingdevice.h"
 #include "soundmonitor.h"
+#include "testrecorder.h"
 #include "toolkit/exceptions.h"
 #include "toolkit/trecorder.h"
 
@@ -80,17 +81,7 @@ QByteArray TestMicrophone::loadTone(int hz)
 
 std::unique_ptr<TRecorder> TestMicrophone::makeRecorder()
 {
-    auto recorder = std::make_unique<TRecorder>();
-    recorder->applyDesign(
-        {.control = nullptr, .name = QStringLiteral("Recorder1"), .rect = {0, 0, 560, 30}});
-    recorder->setHandlerRunner([this](const std::function<void()> &handler) {
-        try {
-            handler();
-        } catch (const ERecorderError &error) {
-            m_messages << error.message();
-        }
-    });
-    return recorder;
+    return makeTestRecorder(m_messages);
 }
 
 void TestMicrophone::playsBackWhatItHeard_data()

@@ -1,6 +1,7 @@
 // The recorder's buttons, time and messages against a scripted device: what the learner can
 // press after each sequence of presses and device events.
 #include "scriptedrecorder.h"
+#include "testrecorder.h"
 #include "toolkit/exceptions.h"
 #include "toolkit/trecorder.h"
 
@@ -43,17 +44,7 @@ void TestRecorder::cleanup()
 
 std::unique_ptr<TRecorder> TestRecorder::makeRecorder(QWidget *parent)
 {
-    auto recorder = std::make_unique<TRecorder>(parent);
-    recorder->applyDesign(
-        {.control = nullptr, .name = QStringLiteral("Recorder1"), .rect = {0, 0, 560, 30}});
-    recorder->setHandlerRunner([this](const std::function<void()> &handler) {
-        try {
-            handler();
-        } catch (const ERecorderError &error) {
-            m_messages << error.message();
-        }
-    });
-    return recorder;
+    return makeTestRecorder(m_messages, parent);
 }
 
 void TestRecorder::states_data()

@@ -1,7 +1,6 @@
 #include "text/codepage.h"
 
 #include <QHash>
-#include <QSet>
 #include <QtEndian>
 
 #include <array>

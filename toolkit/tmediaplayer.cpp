@@ -218,27 +218,31 @@ void TMediaPlayer::programStarted()
     }
 }
 
-void TMediaPlayer::setEnabledButtons(bool play, bool pause, bool prev)
+void enableButtons(const std::array<TPlayerButton *, 3> &buttons,
+                   const std::array<bool, 3> &enabled, const std::function<size_t(size_t)> &nextOf)
 {
-    const std::array<bool, 3> enabled{play, pause, prev};
-    // A button that the press disables hands the keyboard on to the one the learner needs
-    // next: Play to Pause, Pause to Play, Prev to Play. Left to Qt, the focus would move on
-    // along the chain, from Play to Prev, where a second Enter would rewind.
     for (size_t i = 0; i < 3; ++i) {
         if (enabled[i])
-            m_buttons[i]->setEnabled(true);
+            buttons[i]->setEnabled(true);
     }
     for (size_t i = 0; i < 3; ++i) {
-        if (enabled[i] || !m_buttons[i]->hasFocus())
+        if (enabled[i] || !buttons[i]->hasFocus())
             continue;
-        const size_t next = i == 0 ? 1 : 0;
+        const size_t next = nextOf(i);
         if (enabled[next])
-            m_buttons[next]->setFocus(Qt::OtherFocusReason);
+            buttons[next]->setFocus(Qt::OtherFocusReason);
     }
     for (size_t i = 0; i < 3; ++i) {
         if (!enabled[i])
-            m_buttons[i]->setEnabled(false);
+            buttons[i]->setEnabled(false);
     }
+}
+
+void TMediaPlayer::setEnabledButtons(bool play, bool pause, bool prev)
+{
+    // Play hands the keyboard to Pause, Pause and Prev to Play: from Play, Qt would move it on
+    // to Prev, where a second Enter would rewind.
+    enableButtons(m_buttons, {play, pause, prev}, [](size_t i) { return size_t(i == 0 ? 1 : 0); });
 }
 
 void TMediaPlayer::Open()

@@ -28,6 +28,12 @@ private:
     Glyph m_glyph;
 };
 
+// Enables and disables the three buttons of a player or recorder. A button that this disables
+// while it has the keyboard hands it to the button nextOf(its index) names, if that one is
+// enabled: the one the learner needs next. Left to Qt, the focus would move on along the chain.
+void enableButtons(const std::array<TPlayerButton *, 3> &buttons,
+                   const std::array<bool, 3> &enabled, const std::function<size_t(size_t)> &nextOf);
+
 // The audio player of one recording: three buttons, Play, Pause and Prev, which it enables
 // by what the device reports. It opens the recording named by FileName, keeps it open until
 // it is destroyed, and works the device only through TMediaDevice.

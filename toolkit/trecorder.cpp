@@ -225,24 +225,11 @@ void TRecorder::showState()
 
 void TRecorder::setEnabledButtons(bool record, bool stop, bool playBack)
 {
-    const std::array<bool, 3> enabled{record, stop, playBack};
-    for (size_t i = 0; i < 3; ++i) {
-        if (enabled[i])
-            m_buttons[i]->setEnabled(true);
-    }
-    // A button that its own press disables hands the keyboard to the one the learner needs
-    // next: Record and Play back to Stop, Stop to Play back (or Record when there is no take).
-    for (size_t i = 0; i < 3; ++i) {
-        if (enabled[i] || !m_buttons[i]->hasFocus())
-            continue;
-        const size_t next = i != StopButton           ? size_t(StopButton)
-                            : enabled[PlayBackButton] ? size_t(PlayBackButton)
-                                                      : size_t(RecordButton);
-        if (enabled[next])
-            m_buttons[next]->setFocus(Qt::OtherFocusReason);
-    }
-    for (size_t i = 0; i < 3; ++i) {
-        if (!enabled[i])
-            m_buttons[i]->setEnabled(false);
-    }
+    // Record and Play back hand the keyboard to Stop, Stop to Play back (or Record when there
+    // is no take).
+    enableButtons(m_buttons, {record, stop, playBack}, [playBack](size_t i) {
+        return i != StopButton ? size_t(StopButton)
+               : playBack      ? size_t(PlayBackButton)
+                               : size_t(RecordButton);
+    });
 }
