@@ -156,7 +156,7 @@ struct Place
     QString panelName() const
     {
         return QStringLiteral("the panel %1 of the window %2")
-            .arg(quoted(panel->accessibleName()), quoted(form->windowTitle()));
+            .arg(quoted(panel->description()), quoted(form->windowTitle()));
     }
 };
 
@@ -548,7 +548,7 @@ DataCheckReport checkDataFolder(bool fix, const QString &sampleFolder)
             problems << byteProblems(bytes, utf8, fix, fixFailure);
 
             // Measured in its own panel, laid out as the learner sees it.
-            if (place.panel->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff) {
+            if (!place.panel->hasScrollBar()) {
                 try {
                     LoadMemoFromTextFile(place.panel, text.path);
                     const qsizetype lines = place.panel->lines().count();

@@ -136,7 +136,7 @@ void checkPanel(const TStrings &lines)
     const QString displayed = memo->displayedText();
     // The document's own text keeps no-break spaces, which the plain text turns into blanks,
     // and parts its lines with paragraph separators.
-    const QString raw = memo->document()->toRawText();
+    const QString raw = memo->editor()->document()->toRawText();
     REQUIRE(displayed.size() == raw.size(), "the panel shows its text as it holds it");
     const QStringList shownLines = raw.split(QChar::ParagraphSeparator);
     const qsizetype expectedLines = std::max<qsizetype>(lines.count(), 1);

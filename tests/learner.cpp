@@ -34,9 +34,12 @@ QList<QWidget *> typableFields(QWidget *window)
         if (!widget->isVisible() || !widget->isEnabled())
             continue;
         const auto *field = qobject_cast<TEdit *>(widget);
-        const auto *panel = qobject_cast<TMemo *>(widget);
-        if ((field && !field->isReadOnly()) || (panel && !panel->isReadOnly()))
+        auto *panel = qobject_cast<TMemo *>(widget);
+        if (field && !field->isReadOnly())
             fields << widget;
+        // A panel's text control takes what is typed into it.
+        if (panel && !panel->isReadOnly())
+            fields << panel->editor();
     }
     return fields;
 }

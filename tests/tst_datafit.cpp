@@ -60,7 +60,6 @@ void TestDataFit::fitsPanel()
     QVERIFY(form);
     auto *memo = form->findChild<TMemo *>("Memo1");
     QVERIFY(memo);
-    QCOMPARE(memo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
 
     form->Show();
     QVERIFY(QTest::qWaitForWindowExposed(form));
@@ -68,18 +67,21 @@ void TestDataFit::fitsPanel()
         LoadMemoFromTextFile(memo, file);
     settle();
     QVERIFY(memo->lines().count() > 0);
+    const QPlainTextEdit *shown = memo->editor();
+    QCOMPARE(shown->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     // Nothing to scroll: every line, wrapped as shown, lies inside the panel.
-    QCOMPARE(memo->verticalScrollBar()->maximum(), 0);
-    qreal height = 2 * memo->document()->documentMargin();
-    for (QTextBlock block = memo->document()->begin(); block.isValid(); block = block.next()) {
-        height += memo->document()->documentLayout()->blockBoundingRect(block).height();
+    QCOMPARE(shown->verticalScrollBar()->maximum(), 0);
+    const QTextDocument *document = shown->document();
+    qreal height = 2 * document->documentMargin();
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        height += document->documentLayout()->blockBoundingRect(block).height();
         if (unwrapped)
             QVERIFY2(block.layout()->lineCount() == 1, qPrintable(block.text()));
     }
     QVERIFY2(
-        height <= memo->viewport()->height(),
+        height <= shown->viewport()->height(),
         qPrintable(
-            QString("text takes %1 of %2 pixels").arg(height).arg(memo->viewport()->height())));
+            QString("text takes %1 of %2 pixels").arg(height).arg(shown->viewport()->height())));
     QCOMPARE(memo->linesShownWhole(), memo->lines().count());
 }
 
@@ -114,11 +116,12 @@ void TestDataFit::linesShownWholeAsScrolled()
         const qsizetype shown = memo->linesShownWhole();
         QCOMPARE(shown, unshown[size_t(count)]);
         QVERIFY(shown <= count && shown >= unshown[size_t(count - 1)]);
-        QVERIFY2((shown == count) == (memo->verticalScrollBar()->maximum() == 0),
+        const QScrollBar *bar = memo->editor()->verticalScrollBar();
+        QVERIFY2((shown == count) == (bar->maximum() == 0),
                  qPrintable(QString("%1 of %2 lines shown whole, scrolls by %3")
                                 .arg(shown)
                                 .arg(count)
-                                .arg(memo->verticalScrollBar()->maximum())));
+                                .arg(bar->maximum())));
     }
     QVERIFY(unshown.back() > 3 && unshown.back() < most);
 }

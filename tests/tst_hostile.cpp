@@ -339,8 +339,7 @@ void TestHostile::startAndUse()
             panels[i] == "=" ? written.value(QString::fromLatin1(startupFiles[i])) : panels[i];
         QCOMPARE(summary(memos[i]->lines()), expected);
         // A panel shows no more of a line than it can lay out at once.
-        memos[i]->updateDisplay();
-        for (QTextBlock block = memos[i]->document()->firstBlock(); block.isValid();
+        for (QTextBlock block = memos[i]->editor()->document()->firstBlock(); block.isValid();
              block = block.next())
             QVERIFY2(block.length() - 1 <= TMemo::maxShownLineLength, startupFiles[i]);
     }

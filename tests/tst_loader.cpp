@@ -217,7 +217,7 @@ void TestLoader::panelAfterLoad()
     QCOMPARE(linesOf(memo.lines()), (Lines{"first", "second"}));
     // The caret stands before the first line.
     QCOMPARE(memo.displayedText(), QString("first\nsecond"));
-    QCOMPARE(memo.textCursor().position(), 0);
+    QCOMPARE(memo.editor()->textCursor().position(), 0);
 }
 
 void TestLoader::loadedPanelShowsFirstLine_data()
@@ -268,27 +268,30 @@ void TestLoader::loadedPanelShowsFirstLine()
         LoadMemoFromTextFile(&memo, "texty\\other.txt");
         LoadMemoFromTextFile(&memo, "texty\\long.txt");
         settle();
-        QVERIFY2(memo.document()->isEmpty(), "laid out before it was shown");
+        QVERIFY2(!memo.hasEditor(), "made ready to show before it was shown");
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         settle();
-        QVERIFY(memo.toPlainText().startsWith(QString::fromLatin1(bytes.left(5))));
+        QVERIFY(memo.editor()->toPlainText().startsWith(QString::fromLatin1(bytes.left(5))));
     } else {
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         LoadMemoFromTextFile(&memo, "texty\\other.txt");
         settle();
-        memo.verticalScrollBar()->setValue(memo.verticalScrollBar()->maximum() / 2);
+        memo.editor()->verticalScrollBar()->setValue(memo.editor()->verticalScrollBar()->maximum() /
+                                                     2);
 
         LoadMemoFromTextFile(&memo, "texty\\long.txt");
         settle();
     }
-    QVERIFY2(memo.verticalScrollBar()->maximum() > 0, "the text is longer than the panel");
-    const QRect first = memo.cursorRect(QTextCursor(memo.document()));
-    QVERIFY2(first.top() >= 0 && first.bottom() < memo.fontMetrics().height() + 8,
+    const QPlainTextEdit &shown = *memo.editor();
+    QVERIFY2(shown.isVisible(), "the panel's text shows with its window");
+    QVERIFY2(shown.verticalScrollBar()->maximum() > 0, "the text is longer than the panel");
+    const QRect first = shown.cursorRect(QTextCursor(shown.document()));
+    QVERIFY2(first.top() >= 0 && first.bottom() < shown.fontMetrics().height() + 8,
              qPrintable(QStringLiteral("the first line lies at y %1").arg(first.top())));
-    QCOMPARE(memo.cursorForPosition(first.center()).position(), 0);
-    QCOMPARE(memo.textCursor().position(), 0);
+    QCOMPARE(shown.cursorForPosition(first.center()).position(), 0);
+    QCOMPARE(shown.textCursor().position(), 0);
 }
 
 void TestLoader::failedLoadEmptiesPanel()

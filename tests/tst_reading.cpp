@@ -92,7 +92,7 @@ void TestReading::startsWithNothingChosen()
     QVERIFY(visibleTitles().isEmpty());
     QCOMPARE(FormRead->Memo1->lines().count(), 0);
     QCOMPARE(FormRead->Memo1->displayedText(), QString());
-    QCOMPARE(FormRead->Memo1->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    QCOMPARE(FormRead->Memo1->editor()->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     QVERIFY(FormRead->Memo1->isReadOnly());
     QCOMPARE(FormRead->Memo1->font().pixelSize(), 27);
     QCOMPARE(FormRead->Memo1->font().weight(), QFont::Black);
@@ -211,9 +211,9 @@ void TestReading::textButtons()
     // The panel shows the lines decoded, and the part after a byte 0 is not shown.
     const QString shown = FormRead->Memo1->displayedText();
     QVERIFY(shown.startsWith(QString::fromLatin1(firstLine.left(firstLine.indexOf('\0')))));
-    QVERIFY(FormRead->Memo1->verticalScrollBar()->maximum() > 0 || count < 5);
+    QVERIFY(FormRead->Memo1->editor()->verticalScrollBar()->maximum() > 0 || count < 5);
     // The text opens at its beginning: its first line stands at the top of the panel.
-    QCOMPARE(FormRead->Memo1->cursorForPosition(QPoint(8, 8)).blockNumber(), 0);
+    QCOMPARE(FormRead->Memo1->editor()->cursorForPosition(QPoint(8, 8)).blockNumber(), 0);
 }
 
 void TestReading::failedLoadLeavesOtherButtonsWorking()
@@ -295,10 +295,10 @@ void TestReading::keyWords()
     const QString shown = FormKW->Memo1->displayedText();
     for (const char *word : {"povinný", "spiše", "mimoškolní", "dokončení studia, maturita"})
         QVERIFY2(shown.contains(QString::fromUtf8(word)), word);
-    QAccessibleInterface *panel = QAccessible::queryAccessibleInterface(FormKW->Memo1);
+    QAccessibleInterface *panel = QAccessible::queryAccessibleInterface(FormKW->Memo1->editor());
     QVERIFY(panel);
     QCOMPARE(panel->text(QAccessible::Value), shown);
-    QCOMPARE(FormKW->Memo1->focusPolicy(), Qt::ClickFocus);
+    QCOMPARE(FormKW->Memo1->editor()->focusPolicy(), Qt::ClickFocus);
     QVERIFY(FormKW->Memo1->isReadOnly());
 }
 

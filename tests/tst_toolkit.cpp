@@ -443,13 +443,14 @@ void TestToolkit::panelShowsItsFirstLine()
     for (int i = 0; i < 100; ++i)
         memo.lines().add(QByteArray::number(i));
     QCoreApplication::processEvents();
-    QCOMPARE(memo.blockCount(), 100);
+    const QPlainTextEdit &shown = *memo.editor();
+    QCOMPARE(shown.blockCount(), 100);
     // The panel shows its first lines, with the caret before the first one.
-    QCOMPARE(memo.textCursor().position(), 0);
-    QVERIFY(memo.verticalScrollBar()->maximum() > 90);
-    QCOMPARE(memo.verticalScrollBar()->value(), 0);
-    QVERIFY(memo.viewport()->rect().contains(memo.cursorRect()));
-    QCOMPARE(memo.cursorForPosition(QPoint(5, 5)).block().text(), QStringLiteral("0"));
+    QCOMPARE(shown.textCursor().position(), 0);
+    QVERIFY(shown.verticalScrollBar()->maximum() > 90);
+    QCOMPARE(shown.verticalScrollBar()->value(), 0);
+    QVERIFY(shown.viewport()->rect().contains(shown.cursorRect()));
+    QCOMPARE(shown.cursorForPosition(QPoint(5, 5)).block().text(), QStringLiteral("0"));
 }
 
 void TestToolkit::panelTextKeepsClearOfEdges_data()
@@ -482,7 +483,7 @@ void TestToolkit::panelTextKeepsClearOfEdges()
     memo.lines().add(QByteArray(200, 'W'));
     memo.lines().add(QByteArray(200, 'M'));
     memo.updateDisplay();
-    const QImage text = memo.viewport()->grab().toImage();
+    const QImage text = memo.editor()->viewport()->grab().toImage();
     const QColor base = paper;
     int inkNearLeft = 0;
     for (int y = 0; y < text.height(); ++y) {
@@ -544,7 +545,7 @@ void TestToolkit::accessibility()
     QCOMPARE(image->role(), QAccessible::Graphic);
     QCOMPARE(image->text(QAccessible::Description), QStringLiteral("Flat orange"));
 
-    QAccessibleInterface *panel = QAccessible::queryAccessibleInterface(Tested->Memo1);
+    QAccessibleInterface *panel = QAccessible::queryAccessibleInterface(Tested->Memo1->editor());
     QCOMPARE(panel->text(QAccessible::Name), QStringLiteral("Panel"));
     QVERIFY(panel->textInterface());
     QCOMPARE(panel->textInterface()->text(0, panel->textInterface()->characterCount()),

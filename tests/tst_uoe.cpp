@@ -309,7 +309,7 @@ void TestUoE::resultsButtonsShowModelAnswers()
     TForm *results = task == "TFormUoE2" ? static_cast<TForm *>(FormResults1) : FormResults2;
     auto *memo = results->findChild<TMemo *>("Memo1");
     QVERIFY(memo);
-    QCOMPARE(memo->palette().color(QPalette::Base), colour);
+    QCOMPARE(memo->editor()->palette().color(QPalette::Base), colour);
 
     form->Show();
     TBitBtn *button = visibleButton(form, "RESULTS");
@@ -325,7 +325,7 @@ void TestUoE::resultsButtonsShowModelAnswers()
         QTest::keyClicks(edit, "typed");
     for (TMemo *column : form->findChildren<TMemo *>()) {
         if (!column->isReadOnly())
-            QTest::keyClicks(column, "typed");
+            QTest::keyClicks(column->editor(), "typed");
     }
     folder.write(file, "Changed\r\n");
     results->Close();
@@ -408,16 +408,17 @@ void TestUoE::onlyTheGapFillScrolls()
     QVERIFY(QTest::qWaitForWindowExposed(FormUoE2));
     settle();
 
-    QCOMPARE(FormUoE2->Memo1->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
-    QScrollBar *bar = FormUoE2->Memo1->verticalScrollBar();
+    QPlainTextEdit *shown = FormUoE2->Memo1->editor();
+    QCOMPARE(shown->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    QScrollBar *bar = shown->verticalScrollBar();
     QVERIFY(bar->maximum() > 0);
     // The text opens at its first line; the learner scrolls on to its end.
-    QCOMPARE(FormUoE2->Memo1->cursorForPosition(QPoint(5, 5)).block().text(), QString("Line 1"));
+    QCOMPARE(shown->cursorForPosition(QPoint(5, 5)).block().text(), QString("Line 1"));
     bar->setValue(bar->maximum());
-    QVERIFY(FormUoE2->Memo1->cursorForPosition(QPoint(5, 5)).block().text() != "Line 1");
+    QVERIFY(shown->cursorForPosition(QPoint(5, 5)).block().text() != "Line 1");
     for (TMemo *memo : {FormUoE1->Memo1, FormUoE3->Memo1, FormUoE3->Memo2, FormUoE3->Memo3,
                         FormResults1->Memo1, FormResults2->Memo1})
-        QCOMPARE(memo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+        QCOMPARE(memo->editor()->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
 }
 
 void TestUoE::typedAnswersStay()
@@ -435,9 +436,9 @@ void TestUoE::typedAnswersStay()
     QTest::keyClicks(FormUoE1->Edit5, "every");
     QTest::keyClicks(FormUoE2->Edit1, "schooling");
     QTest::keyClicks(FormUoE2->Edit11, "GCSE exams");
-    QTest::keyClicks(FormUoE3->Memo2, "sixth form");
-    QTest::keyClick(FormUoE3->Memo2, Qt::Key_Return);
-    QTest::keyClicks(FormUoE3->Memo2, "Harrow");
+    QTest::keyClicks(FormUoE3->Memo2->editor(), "sixth form");
+    QTest::keyClick(FormUoE3->Memo2->editor(), Qt::Key_Return);
+    QTest::keyClicks(FormUoE3->Memo2->editor(), "Harrow");
 
     QTest::mouseClick(FormUoE1->BitBtn3, Qt::LeftButton);
     for (TForm *form : {static_cast<TForm *>(FormUoE1), static_cast<TForm *>(FormUoE2),
@@ -452,8 +453,8 @@ void TestUoE::typedAnswersStay()
     QCOMPARE(FormUoE1->Edit5->text(), QString("every"));
     QCOMPARE(FormUoE2->Edit1->text(), QString("schooling"));
     QCOMPARE(FormUoE2->Edit11->text(), QString("GCSE exams"));
-    QCOMPARE(FormUoE3->Memo2->toPlainText(), QString("sixth form\nHarrow"));
-    QCOMPARE(FormUoE3->Memo1->toPlainText(), QString());
+    QCOMPARE(FormUoE3->Memo2->editor()->toPlainText(), QString("sixth form\nHarrow"));
+    QCOMPARE(FormUoE3->Memo1->editor()->toPlainText(), QString());
 }
 
 void TestUoE::coversHideTheKey()
@@ -533,8 +534,8 @@ void TestUoE::controlsSayWhatTheyAre()
                                                     {FormUoE3->Memo3, FormUoE3->Label3}};
     for (const auto &[column, heading] : columns) {
         QVERIFY(!column->isReadOnly());
-        QVERIFY2(column->accessibleName().contains(heading->text()),
-                 qPrintable(column->accessibleName()));
+        const QString name = column->editor()->accessibleName();
+        QVERIFY2(name.contains(heading->text()), qPrintable(name));
     }
 
     // The buttons are named by the words on their faces.
@@ -607,7 +608,11 @@ void TestUoE::keyboardOrder()
     // Tab goes round the visible buttons and fields in order and back to the first.
     QStringList reached;
     for (int i = 0; i < order.size(); ++i) {
-        reached << QApplication::focusWidget()->objectName();
+        // A panel's text takes the keyboard for it.
+        QWidget *focused = QApplication::focusWidget();
+        if (qobject_cast<TMemo *>(focused->parentWidget()))
+            focused = focused->parentWidget();
+        reached << focused->objectName();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     }
     QCOMPARE(reached, order);

@@ -252,12 +252,14 @@ void TestWritingSpeaking::taskWindows()
         QCOMPARE(memo->lines().line(i), QByteArrayView(prompt[i].toLatin1()));
     QCOMPARE(memo->displayedText(), prompt.join('\n'));
     QVERIFY(memo->isReadOnly());
-    QCOMPARE(memo->focusPolicy(), Qt::ClickFocus);
-    QCOMPARE(memo->frameStyle(), int(QFrame::NoFrame));
-    QCOMPARE(memo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-    QCOMPARE(memo->palette().color(QPalette::Base), QColor(0xFD, 0xFF, 0x4E));
-    QAccessibleInterface *panel = QAccessible::queryAccessibleInterface(memo);
+    const QPlainTextEdit *editor = memo->editor();
+    QCOMPARE(editor->focusPolicy(), Qt::ClickFocus);
+    QCOMPARE(editor->frameStyle(), int(QFrame::NoFrame));
+    QCOMPARE(editor->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    QCOMPARE(editor->palette().color(QPalette::Base), QColor(0xFD, 0xFF, 0x4E));
+    QAccessibleInterface *panel = QAccessible::queryAccessibleInterface(memo->editor());
     QVERIFY(panel);
+    QCOMPARE(panel->text(QAccessible::Value), prompt.join('\n'));
     QCOMPARE(panel->text(QAccessible::Value), prompt.join('\n'));
 
     // Six pictures at natural size from their controls' corners, each described differently.

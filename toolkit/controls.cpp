@@ -166,13 +166,10 @@ void TBitBtn::keyPressEvent(QKeyEvent *event)
     QAbstractButton::keyPressEvent(event);
 }
 
-TMemo::TMemo(QWidget *parent) : QPlainTextEdit(parent)
+TMemo::TMemo(QWidget *parent) : QWidget(parent)
 {
-    setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    setTabChangesFocus(true);
-    // Text keeps a few pixels clear of the border and the scroll bar, little enough that a
-    // panel still holds as many lines as its height has room for.
-    document()->setDocumentMargin(4);
+    // Until the editor is made, the panel holds the editor's place in the keyboard order.
+    setFocusPolicy(Qt::StrongFocus);
     m_lines.setOnChange([this] { linesChanged(); });
 }
 
@@ -180,21 +177,61 @@ void TMemo::applyDesign(const TMemoDesign &design)
 {
     applyCommon(this, design);
     applyColours(this, QPalette::Base, QPalette::Text, design);
-    setReadOnly(design.readOnly);
-    if (design.readOnly) {
-        // A panel that shows a text is skipped by Tab, but its text can still be selected.
-        setFocusPolicy(Qt::ClickFocus);
-        setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    }
-    setVerticalScrollBarPolicy(design.scrollBars == TScrollBars::Vertical ? Qt::ScrollBarAlwaysOn
-                                                                          : Qt::ScrollBarAlwaysOff);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    if (design.border == TBorder::None)
-        setFrameStyle(QFrame::NoFrame);
-    setLineWrapMode(design.wordWrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
-    setAccessibleName(design.description);
+    m_readOnly = design.readOnly;
+    // A panel that shows a text is skipped by Tab, but its text can still be selected.
+    setFocusPolicy(design.readOnly ? Qt::ClickFocus : Qt::StrongFocus);
+    m_scrollBars = design.scrollBars;
+    m_border = design.border;
+    m_wordWrap = design.wordWrap;
+    m_description = design.description;
+    if (m_editor)
+        configureEditor();
     for (const QString &line : design.lines)
         m_lines.add(encodeCp1250(line));
+}
+
+QPlainTextEdit *TMemo::editor()
+{
+    if (m_editor)
+        return m_editor;
+    auto *editor = new QPlainTextEdit(this);
+    m_editor = editor;
+    editor->setObjectName(QStringLiteral("editor"));
+    editor->setGeometry(rect());
+    editor->setTabChangesFocus(true);
+    // Text keeps a few pixels clear of the border and the scroll bar, little enough that a
+    // panel still holds as many lines as its height has room for.
+    editor->document()->setDocumentMargin(4);
+    configureEditor();
+    // The editor takes the panel's place in the keyboard order, then the keyboard for it.
+    setTabOrder(this, editor);
+    setFocusProxy(editor);
+    m_displayPending = true;
+    updateDisplay();
+    return editor;
+}
+
+void TMemo::configureEditor()
+{
+    m_editor->setReadOnly(m_readOnly);
+    m_editor->setFocusPolicy(focusPolicy());
+    m_editor->setTextInteractionFlags(m_readOnly
+                                          ? Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard
+                                          : Qt::TextEditorInteraction);
+    m_editor->setVerticalScrollBarPolicy(
+        m_scrollBars == TScrollBars::Vertical ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    m_editor->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_editor->setFrameStyle(m_border == TBorder::None ? int(QFrame::NoFrame)
+                                                      : int(QFrame::StyledPanel | QFrame::Sunken));
+    m_editor->setLineWrapMode(m_wordWrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+    m_editor->setAccessibleName(m_description);
+}
+
+void TMemo::resizeEvent(QResizeEvent *event)
+{
+    if (m_editor)
+        m_editor->setGeometry(rect());
+    QWidget::resizeEvent(event);
 }
 
 void TMemo::linesChanged()
@@ -210,13 +247,17 @@ void TMemo::linesChanged()
 
 void TMemo::showEvent(QShowEvent *event)
 {
-    updateDisplay();
-    QPlainTextEdit::showEvent(event);
+    // The editor is made while its window is shown, so it comes into view with the panel.
+    if (!m_editor)
+        editor()->show();
+    else
+        updateDisplay();
+    QWidget::showEvent(event);
 }
 
 void TMemo::updateDisplay()
 {
-    if (!m_displayPending)
+    if (!m_displayPending || !m_editor)
         return;
     m_displayPending = false;
 
@@ -235,20 +276,21 @@ void TMemo::updateDisplay()
             *out++ = u'\n';
         out = decodeCp1250Into(shownPart(m_lines.line(i)), out);
     }
-    setPlainText(shown);
+    m_editor->setPlainText(shown);
     // A text is read from its beginning: the caret stands before the first line and the panel
     // shows that line at its top, with or without a scroll bar.
-    QTextCursor caret = textCursor();
+    QTextCursor caret = m_editor->textCursor();
     caret.movePosition(QTextCursor::Start);
-    setTextCursor(caret);
-    verticalScrollBar()->setValue(0);
-    horizontalScrollBar()->setValue(0);
+    m_editor->setTextCursor(caret);
+    m_editor->verticalScrollBar()->setValue(0);
+    m_editor->horizontalScrollBar()->setValue(0);
 }
 
 QString TMemo::displayedText()
 {
+    QPlainTextEdit *shown = editor();
     updateDisplay();
-    return toPlainText();
+    return shown->toPlainText();
 }
 
 QByteArrayView TMemo::shownPart(QByteArrayView line)
@@ -260,10 +302,12 @@ QByteArrayView TMemo::shownPart(QByteArrayView line)
 
 qsizetype TMemo::linesShownWhole()
 {
+    QPlainTextEdit *shown = editor();
     updateDisplay();
     // A panel that has not been shown yet is given the resizes that showing it sends first:
-    // its own places the viewport, the viewport's lays the text out at the viewport's width.
-    for (QWidget *widget : {static_cast<QWidget *>(this), viewport()}) {
+    // the editor's places the viewport, the viewport's lays the text out at the viewport's
+    // width.
+    for (QWidget *widget : {static_cast<QWidget *>(shown), shown->viewport()}) {
         if (widget->testAttribute(Qt::WA_PendingResizeEvent)) {
             widget->setAttribute(Qt::WA_PendingResizeEvent, false);
             QResizeEvent resize(widget->size(), QSize());
@@ -272,19 +316,20 @@ qsizetype TMemo::linesShownWhole()
     }
     // The first line starts below the document's margin; each line's height is that of its
     // rows as wrapped, the last one without the margin beneath it.
-    QAbstractTextDocumentLayout *layout = document()->documentLayout();
-    const qreal room = viewport()->height();
-    qreal bottom = document()->documentMargin();
-    qsizetype shown = 0;
-    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+    const QTextDocument *document = shown->document();
+    QAbstractTextDocumentLayout *layout = document->documentLayout();
+    const qreal room = shown->viewport()->height();
+    qreal bottom = document->documentMargin();
+    qsizetype whole = 0;
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
         bottom += block.next().isValid()
                       ? layout->blockBoundingRect(block).height()
-                      : layout->blockBoundingRect(block).height() - document()->documentMargin();
+                      : layout->blockBoundingRect(block).height() - document->documentMargin();
         if (bottom > room)
             break;
-        ++shown;
+        ++whole;
     }
-    return std::min(shown, m_lines.count());
+    return std::min(whole, m_lines.count());
 }
 
 TEdit::TEdit(QWidget *parent) : QLineEdit(parent) {}

@@ -71,7 +71,13 @@ private:
 // A multi-line text panel over a list of 8-bit lines. Changes to the lines are shown once
 // the current handler has finished, so a load of many lines redraws the panel only once;
 // afterwards the panel shows the text from its first line, with the caret before it.
-class TMemo : public QPlainTextEdit
+//
+// The panel holds its lines from its window's creation; the text control that shows them
+// (editor) is made when the panel first comes into view, or when something asks for it.
+// Start-up fills panels of windows that may never be opened, and a text control costs its
+// fonts and a layout. The editor fills the panel, takes the keyboard for it and is what a
+// screen reader reads.
+class TMemo : public QWidget
 {
     Q_OBJECT
 public:
@@ -89,6 +95,14 @@ public:
     void applyDesign(const TMemoDesign &design);
     TStrings &lines() { return m_lines; }
     const TStrings &lines() const { return m_lines; }
+    bool isReadOnly() const { return m_readOnly; }
+    bool hasScrollBar() const { return m_scrollBars == TScrollBars::Vertical; }
+    // What the panel is for; its text control is named so for screen readers.
+    const QString &description() const { return m_description; }
+
+    // The text control that shows the lines, made now if it has not been.
+    QPlainTextEdit *editor();
+    bool hasEditor() const { return m_editor != nullptr; }
 
     // Brings the shown text up to date with the lines now, instead of after the handler.
     void updateDisplay();
@@ -101,12 +115,21 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void linesChanged();
+    void configureEditor();
 
     TStrings m_lines;
     bool m_displayPending = false;
+    QPlainTextEdit *m_editor = nullptr;
+    // How the editor is made.
+    bool m_readOnly = false;
+    TScrollBars m_scrollBars = TScrollBars::None;
+    TBorder m_border = TBorder::Sunken;
+    bool m_wordWrap = true;
+    QString m_description;
 };
 
 // A single-line answer field.
