@@ -33,11 +33,10 @@ QList<QWidget *> typableFields(QWidget *window)
     for (QWidget *widget : window->findChildren<QWidget *>()) {
         if (!widget->isVisible() || !widget->isEnabled())
             continue;
-        const auto *field = qobject_cast<TEdit *>(widget);
+        // A field's or a panel's text control takes what is typed into it.
+        if (auto *field = qobject_cast<TEdit *>(widget))
+            fields << field->editor();
         auto *panel = qobject_cast<TMemo *>(widget);
-        if (field && !field->isReadOnly())
-            fields << widget;
-        // A panel's text control takes what is typed into it.
         if (panel && !panel->isReadOnly())
             fields << panel->editor();
     }

@@ -330,10 +330,10 @@ void TestListening::questionsAndAnswers()
     // The first answer field has the keyboard; typing changes nothing else.
     FormExercise->Show();
     QVERIFY(QTest::qWaitForWindowExposed(FormExercise));
-    QTRY_COMPARE(QApplication::focusWidget(), FormExercise->Edit1);
-    QTest::keyClicks(FormExercise->Edit1, "a year");
+    QTRY_COMPARE(QApplication::focusWidget(), FormExercise->Edit1->editor());
+    QTest::keyClicks(FormExercise->Edit1->editor(), "a year");
     QTest::keyClick(FormExercise, Qt::Key_Tab);
-    QTest::keyClicks(FormExercise->Edit2, "Ohio");
+    QTest::keyClicks(FormExercise->Edit2->editor(), "Ohio");
     QTest::mouseClick(FormExercise->BitBtn1, Qt::LeftButton);
     QTest::mouseClick(FormExercise->BitBtn1, Qt::LeftButton);
     QVERIFY(FormAnswers->isVisible());
@@ -351,7 +351,8 @@ void TestListening::questionsAndAnswers()
     QCOMPARE(FormAnswers->Memo1->displayedText(), QStringLiteral("texty/Listening/ANSWERS.txt"));
 
     // Screen readers find each field by the answer it takes.
-    QAccessibleInterface *field = QAccessible::queryAccessibleInterface(FormExercise->Edit3);
+    QAccessibleInterface *field =
+        QAccessible::queryAccessibleInterface(FormExercise->Edit3->editor());
     QCOMPARE(field->text(QAccessible::Name), QStringLiteral("Answer 3"));
 }
 

@@ -283,7 +283,7 @@ void TestToolkit::errorDisplayIsOneModalBox()
                        .arg(int(QMessageBox::Critical))
                        .arg(int(Qt::ApplicationModal)));
     // Afterwards the learner is back on the button pressed.
-    QCOMPARE(focusDuringBox, Tested->Edit1);
+    QCOMPARE(focusDuringBox, Tested->Edit1->editor());
     QTRY_COMPARE(QApplication::focusWidget(), Tested->BitBtn1);
 }
 
@@ -379,11 +379,11 @@ void TestToolkit::controlsAndLayout()
     QCOMPARE(Tested->Label2->width(), 60);
     QVERIFY(Tested->Label2->height() >= 2 * Tested->Label2->fontMetrics().height());
     // Tab order as described: the field first, then the button; the panel is skipped.
-    QTRY_COMPARE(QApplication::focusWidget(), Tested->Edit1);
+    QTRY_COMPARE(QApplication::focusWidget(), Tested->Edit1->editor());
     QTest::keyClick(Tested, Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), Tested->BitBtn1);
     QTest::keyClick(Tested, Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), Tested->Edit1);
+    QCOMPARE(QApplication::focusWidget(), Tested->Edit1->editor());
 
     // The print dialog belongs to the window without being a control on it.
     QVERIFY(Tested->PrintDialog1);

@@ -322,7 +322,7 @@ void TestUoE::resultsButtonsShowModelAnswers()
     // Whatever the learner typed, and however the file changed since start-up, the window
     // shows what it read then.
     for (TEdit *edit : form->findChildren<TEdit *>())
-        QTest::keyClicks(edit, "typed");
+        QTest::keyClicks(edit->editor(), "typed");
     for (TMemo *column : form->findChildren<TMemo *>()) {
         if (!column->isReadOnly())
             QTest::keyClicks(column->editor(), "typed");
@@ -432,10 +432,10 @@ void TestUoE::typedAnswersStay()
     FormUoE->BitBtn3Click();
 
     QTest::mouseClick(FormUoE1->BitBtn1, Qt::LeftButton);
-    QTest::keyClicks(FormUoE1->Edit1, "each");
-    QTest::keyClicks(FormUoE1->Edit5, "every");
-    QTest::keyClicks(FormUoE2->Edit1, "schooling");
-    QTest::keyClicks(FormUoE2->Edit11, "GCSE exams");
+    QTest::keyClicks(FormUoE1->Edit1->editor(), "each");
+    QTest::keyClicks(FormUoE1->Edit5->editor(), "every");
+    QTest::keyClicks(FormUoE2->Edit1->editor(), "schooling");
+    QTest::keyClicks(FormUoE2->Edit11->editor(), "GCSE exams");
     QTest::keyClicks(FormUoE3->Memo2->editor(), "sixth form");
     QTest::keyClick(FormUoE3->Memo2->editor(), Qt::Key_Return);
     QTest::keyClicks(FormUoE3->Memo2->editor(), "Harrow");
@@ -525,7 +525,7 @@ void TestUoE::controlsSayWhatTheyAre()
         const QList<TEdit *> fields = form->findChildren<TEdit *>();
         QVERIFY(!fields.isEmpty());
         for (TEdit *field : fields) {
-            QCOMPARE(field->accessibleName(),
+            QCOMPARE(field->editor()->accessibleName(),
                      "Answer " + field->objectName().mid(QStringLiteral("Edit").size()));
         }
     }
@@ -608,9 +608,9 @@ void TestUoE::keyboardOrder()
     // Tab goes round the visible buttons and fields in order and back to the first.
     QStringList reached;
     for (int i = 0; i < order.size(); ++i) {
-        // A panel's text takes the keyboard for it.
+        // A field's or a panel's text control takes the keyboard for it.
         QWidget *focused = QApplication::focusWidget();
-        if (qobject_cast<TMemo *>(focused->parentWidget()))
+        if (qobject_cast<TDeferredControl *>(focused->parentWidget()))
             focused = focused->parentWidget();
         reached << focused->objectName();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);

@@ -166,10 +166,42 @@ void TBitBtn::keyPressEvent(QKeyEvent *event)
     QAbstractButton::keyPressEvent(event);
 }
 
-TMemo::TMemo(QWidget *parent) : QWidget(parent)
+TDeferredControl::TDeferredControl(QWidget *parent) : QWidget(parent)
 {
-    // Until the editor is made, the panel holds the editor's place in the keyboard order.
+    // Until the editor is made, the control holds its place in the keyboard order.
     setFocusPolicy(Qt::StrongFocus);
+}
+
+QWidget *TDeferredControl::madeEditor()
+{
+    if (m_editor)
+        return m_editor;
+    QWidget *editor = makeEditor();
+    m_editor = editor;
+    editor->setGeometry(rect());
+    editor->setFocusPolicy(focusPolicy());
+    setTabOrder(this, editor);
+    setFocusProxy(editor);
+    return editor;
+}
+
+void TDeferredControl::showEvent(QShowEvent *event)
+{
+    // Made while the window is being shown, the editor comes into view with the control.
+    if (!m_editor)
+        madeEditor()->show();
+    QWidget::showEvent(event);
+}
+
+void TDeferredControl::resizeEvent(QResizeEvent *event)
+{
+    if (m_editor)
+        m_editor->setGeometry(rect());
+    QWidget::resizeEvent(event);
+}
+
+TMemo::TMemo(QWidget *parent) : TDeferredControl(parent)
+{
     m_lines.setOnChange([this] { linesChanged(); });
 }
 
@@ -192,23 +224,23 @@ void TMemo::applyDesign(const TMemoDesign &design)
 
 QPlainTextEdit *TMemo::editor()
 {
-    if (m_editor)
-        return m_editor;
-    auto *editor = new QPlainTextEdit(this);
-    m_editor = editor;
-    editor->setObjectName(QStringLiteral("editor"));
-    editor->setGeometry(rect());
-    editor->setTabChangesFocus(true);
+    madeEditor();
+    return m_editor;
+}
+
+QWidget *TMemo::makeEditor()
+{
+    m_editor = new QPlainTextEdit(this);
+    m_editor->setObjectName(QStringLiteral("editor"));
+    m_editor->resize(size());
+    m_editor->setTabChangesFocus(true);
     // Text keeps a few pixels clear of the border and the scroll bar, little enough that a
     // panel still holds as many lines as its height has room for.
-    editor->document()->setDocumentMargin(4);
+    m_editor->document()->setDocumentMargin(4);
     configureEditor();
-    // The editor takes the panel's place in the keyboard order, then the keyboard for it.
-    setTabOrder(this, editor);
-    setFocusProxy(editor);
     m_displayPending = true;
     updateDisplay();
-    return editor;
+    return m_editor;
 }
 
 void TMemo::configureEditor()
@@ -227,13 +259,6 @@ void TMemo::configureEditor()
     m_editor->setAccessibleName(m_description);
 }
 
-void TMemo::resizeEvent(QResizeEvent *event)
-{
-    if (m_editor)
-        m_editor->setGeometry(rect());
-    QWidget::resizeEvent(event);
-}
-
 void TMemo::linesChanged()
 {
     if (m_displayPending)
@@ -247,12 +272,8 @@ void TMemo::linesChanged()
 
 void TMemo::showEvent(QShowEvent *event)
 {
-    // The editor is made while its window is shown, so it comes into view with the panel.
-    if (!m_editor)
-        editor()->show();
-    else
-        updateDisplay();
-    QWidget::showEvent(event);
+    TDeferredControl::showEvent(event);
+    updateDisplay();
 }
 
 void TMemo::updateDisplay()
@@ -332,13 +353,29 @@ qsizetype TMemo::linesShownWhole()
     return std::min(whole, m_lines.count());
 }
 
-TEdit::TEdit(QWidget *parent) : QLineEdit(parent) {}
+TEdit::TEdit(QWidget *parent) : TDeferredControl(parent) {}
 
 void TEdit::applyDesign(const TEditDesign &design)
 {
     applyCommon(this, design);
     applyColours(this, QPalette::Base, QPalette::Text, design);
-    setAccessibleName(design.description);
+    m_description = design.description;
+    if (m_editor)
+        m_editor->setAccessibleName(m_description);
+}
+
+QLineEdit *TEdit::editor()
+{
+    madeEditor();
+    return m_editor;
+}
+
+QWidget *TEdit::makeEditor()
+{
+    m_editor = new QLineEdit(this);
+    m_editor->setObjectName(QStringLiteral("editor"));
+    m_editor->setAccessibleName(m_description);
+    return m_editor;
 }
 
 TLabel::TLabel(QWidget *parent) : QLabel(parent)

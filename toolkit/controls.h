@@ -68,16 +68,36 @@ private:
     QString m_label;
 };
 
+// A control whose Qt text control (its editor) is made when it first comes into view, or
+// when something asks for it. Every window is made at start-up, most are never opened, and a
+// text control costs its fonts and a layout. Until then the control keeps what its window
+// gives it. The editor fills the control, takes its place in the keyboard order and the
+// keyboard for it, and is what a screen reader reads; it inherits the control's font and
+// colours.
+class TDeferredControl : public QWidget
+{
+    Q_OBJECT
+public:
+    bool hasEditor() const { return m_editor != nullptr; }
+
+protected:
+    explicit TDeferredControl(QWidget *parent);
+    // Makes the editor, a child of this control; called once.
+    virtual QWidget *makeEditor() = 0;
+    // The editor, made now if it has not been.
+    QWidget *madeEditor();
+    void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    QWidget *m_editor = nullptr;
+};
+
 // A multi-line text panel over a list of 8-bit lines. Changes to the lines are shown once
 // the current handler has finished, so a load of many lines redraws the panel only once;
-// afterwards the panel shows the text from its first line, with the caret before it.
-//
-// The panel holds its lines from its window's creation; the text control that shows them
-// (editor) is made when the panel first comes into view, or when something asks for it.
-// Start-up fills panels of windows that may never be opened, and a text control costs its
-// fonts and a layout. The editor fills the panel, takes the keyboard for it and is what a
-// screen reader reads.
-class TMemo : public QWidget
+// afterwards the panel shows the text from its first line, with the caret before it. The
+// panel holds its lines from its window's creation and shows them when its editor is made.
+class TMemo : public TDeferredControl
 {
     Q_OBJECT
 public:
@@ -102,7 +122,6 @@ public:
 
     // The text control that shows the lines, made now if it has not been.
     QPlainTextEdit *editor();
-    bool hasEditor() const { return m_editor != nullptr; }
 
     // Brings the shown text up to date with the lines now, instead of after the handler.
     void updateDisplay();
@@ -114,8 +133,8 @@ public:
     qsizetype linesShownWhole();
 
 protected:
+    QWidget *makeEditor() override;
     void showEvent(QShowEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void linesChanged();
@@ -133,13 +152,26 @@ private:
 };
 
 // A single-line answer field.
-class TEdit : public QLineEdit
+class TEdit : public TDeferredControl
 {
     Q_OBJECT
 public:
     explicit TEdit(QWidget *parent = nullptr);
 
     void applyDesign(const TEditDesign &design);
+    // The text control the learner types into, made now if it has not been.
+    QLineEdit *editor();
+    // What the learner typed.
+    QString text() const { return m_editor ? m_editor->text() : QString(); }
+    // Which answer the field takes; its text control is named so for screen readers.
+    const QString &description() const { return m_description; }
+
+protected:
+    QWidget *makeEditor() override;
+
+private:
+    QLineEdit *m_editor = nullptr;
+    QString m_description;
 };
 
 // A static caption on an opaque background. With auto-size it takes the size of its text,
