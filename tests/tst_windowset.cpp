@@ -234,6 +234,20 @@ void TestWindowSet::startupReadsFillPanels()
         QCOMPARE(memo->lines().count(), 1);
         QCOMPARE(memo->lines().line(0), QByteArrayView(file));
     }
+    // Nothing is laid out for windows not yet opened: no field or panel of any window has
+    // its text control until its window is shown, and then it shows what start-up read.
+    for (TForm *form : program.application().Forms()) {
+        for (const TDeferredControl *control : form->findChildren<TDeferredControl *>()) {
+            QVERIFY2(!control->hasEditor(),
+                     qPrintable(QString::fromLatin1(form->metaObject()->className()) + '.' +
+                                control->objectName()));
+        }
+    }
+    FormExercise->Show();
+    QVERIFY(FormExercise->Memo1->hasEditor() && FormExercise->Edit1->hasEditor());
+    QVERIFY(FormExercise->Memo1->editor()->isVisible());
+    QCOMPARE(FormExercise->Memo1->editor()->toPlainText(),
+             QStringLiteral("texty/Listening/questions listening.txt"));
 }
 
 void TestWindowSet::creationHandlerError()
