@@ -1,5 +1,4 @@
 #include "app/windowset.h"
-#include "toolkit/fontconfigreader.h"
 #include "toolkit/tapplication.h"
 
 #include <QApplication>
@@ -7,8 +6,6 @@
 int main(int argc, char *argv[])
 {
     Q_UNUSED(argc);
-    // The computer's fonts are read alongside Qt's start, ready for the first text panel.
-    TFontConfigReader fonts;
     // The program takes nothing from its command line: Qt sees the program name alone.
     int qtArgc = 1;
     QApplication qt(qtArgc, argv);

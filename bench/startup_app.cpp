@@ -4,14 +4,12 @@
 #include "app/windowset.h"
 #include "exposed.h"
 #include "media/recordingdevice.h"
-#include "toolkit/fontconfigreader.h"
 #include "toolkit/tapplication.h"
 
 #include <QApplication>
 
 int main(int argc, char *argv[])
 {
-    TFontConfigReader fonts;
     QApplication qt(argc, argv);
     // The playback plugin as built, since this program does not lie beside it.
     TRecordingDevice::setPluginPath(QStringLiteral(SORAVIN_PLUGIN));

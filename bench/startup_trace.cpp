@@ -9,7 +9,6 @@
 #include "app/unhlavni.h"
 #include "app/windowset.h"
 #include "media/recordingdevice.h"
-#include "toolkit/fontconfigreader.h"
 #include "toolkit/tapplication.h"
 #endif
 
@@ -23,7 +22,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <optional>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -113,11 +111,6 @@ int main(int argc, char *argv[])
     const bool bare = argc > 1 && std::strcmp(argv[1], "--bare") == 0;
 #endif
     int qtArgc = 1;
-#ifndef TRACE_BARE_ONLY
-    std::optional<TFontConfigReader> fonts;
-    if (!bare)
-        fonts.emplace();
-#endif
     QApplication qt(qtArgc, argv);
     phase("QApplication made (display connected)");
     if (bare) {

@@ -4,7 +4,7 @@ set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 
 BUILD_PACKAGES=(cmake make g++ pkg-config qt6-base-dev qt6-multimedia-dev qt6-5compat-dev
-                libmpg123-dev libpulse-dev libfontconfig-dev
+                libmpg123-dev libpulse-dev
                 libgl-dev)
 RUNTIME_PACKAGES=(qt6-qpa-plugins fonts-liberation2 fontconfig
                   gstreamer1.0-plugins-base gstreamer1.0-plugins-good)
