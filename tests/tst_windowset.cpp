@@ -235,12 +235,17 @@ void TestWindowSet::startupReadsFillPanels()
         QCOMPARE(memo->lines().line(0), QByteArrayView(file));
     }
     // Nothing is laid out for windows not yet opened: no field or panel of any window has
-    // its text control until its window is shown, and then it shows what start-up read.
+    // its text control until its window is shown, and then it shows what start-up read. No
+    // control of such a window is made ready to show (polished) either.
+    settle();
     for (TForm *form : program.application().Forms()) {
-        for (const TDeferredControl *control : form->findChildren<TDeferredControl *>()) {
-            QVERIFY2(!control->hasEditor(),
-                     qPrintable(QString::fromLatin1(form->metaObject()->className()) + '.' +
-                                control->objectName()));
+        for (const QWidget *control : form->findChildren<QWidget *>()) {
+            const QString name =
+                QString::fromLatin1(form->metaObject()->className()) + '.' + control->objectName();
+            const auto *deferred = qobject_cast<const TDeferredControl *>(control);
+            QVERIFY2(!deferred || !deferred->hasEditor(), qPrintable(name));
+            QVERIFY2(form->isVisible() || !control->testAttribute(Qt::WA_WState_Polished),
+                     qPrintable(name));
         }
     }
     FormExercise->Show();

@@ -27,11 +27,7 @@ template <class Design> void applyCommon(QWidget *control, const Design &design)
 {
     control->setObjectName(design.name);
     control->setGeometry(design.rect);
-    // A control of a window not yet shown comes into view with its window, and is made ready
-    // to show (polished) then; only a hidden one, or one of a window already showing, is told
-    // now.
-    if (!design.visible || control->isWindow() || control->parentWidget()->isVisible())
-        control->setVisible(design.visible);
+    applyVisibility(control, design.visible);
     if constexpr (requires { design.font; }) {
         if (design.font)
             control->setFont(makeFont(*design.font));
@@ -52,6 +48,12 @@ void applyColours(QWidget *control, QPalette::ColorRole background, QPalette::Co
 }
 
 } // namespace
+
+void applyVisibility(QWidget *control, bool visible)
+{
+    if (!visible || control->isWindow() || control->parentWidget()->isVisible())
+        control->setVisible(visible);
+}
 
 QFont makeFont(const TFontDesign &design)
 {

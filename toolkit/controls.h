@@ -18,6 +18,11 @@
 // The font a design names. Arial Black is Arial at its heaviest weight.
 QFont makeFont(const TFontDesign &font);
 
+// Shows or hides a control as its design says. A control of a window not yet shown comes into
+// view with its window, and is made ready to show (polished) then; only a hidden one, or one
+// of a window already showing, is told now.
+void applyVisibility(QWidget *control, bool visible);
+
 // A built-in picture shown at its natural size from the control's top-left corner, clipped
 // to the control and never stretched. The picture is decoded when it is first painted, in the
 // size drawn for the density of the control's screen.

@@ -6,6 +6,7 @@
 #include "toolkit/trecorder.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QPalette>
 #include <QPointer>
 
@@ -127,6 +128,13 @@ void TForm::build(TFormHost *host)
     // fixed: the controls hold their places, so a larger window would only show empty space.
     setFixedSize(design.clientSize);
     move(design.position);
+
+    // The window and its controls are made ready to show (polished) when the window is first
+    // shown. Qt asks for it as each widget is made, and would otherwise polish the controls of
+    // every window, most of them never opened, as soon as start-up reaches the event loop.
+    QCoreApplication::removePostedEvents(this, QEvent::PolishRequest);
+    for (QWidget *control : findChildren<QWidget *>())
+        QCoreApplication::removePostedEvents(control, QEvent::PolishRequest);
 }
 
 void TForm::keepFocusInPlace(QWidget *focused)

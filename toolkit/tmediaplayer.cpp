@@ -1,6 +1,7 @@
 #include "toolkit/tmediaplayer.h"
 
 #include "media/recordingdevice.h"
+#include "toolkit/controls.h"
 #include "toolkit/exceptions.h"
 
 #include <QApplication>
@@ -204,7 +205,7 @@ void TMediaPlayer::applyDesign(const TMediaPlayerDesign &design)
 {
     setObjectName(design.name);
     setGeometry(design.rect);
-    setVisible(design.visible);
+    applyVisibility(this, design.visible);
     m_errorText = design.errorText;
 }
 

@@ -1,5 +1,6 @@
 #include "toolkit/trecorder.h"
 
+#include "toolkit/controls.h"
 #include "toolkit/exceptions.h"
 
 #include <QPainter>
@@ -90,7 +91,7 @@ void TRecorder::applyDesign(const TRecorderDesign &design)
 {
     setObjectName(design.name);
     setGeometry(design.rect);
-    setVisible(design.visible);
+    applyVisibility(this, design.visible);
     m_note->setGeometry(250, 0, std::max(0, design.rect.width() - 250), 30);
     m_onRecord = design.onRecord;
 }
