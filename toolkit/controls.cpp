@@ -174,12 +174,21 @@ TDeferredControl::TDeferredControl(QWidget *parent) : QWidget(parent)
     setFocusPolicy(Qt::StrongFocus);
 }
 
+void TDeferredControl::setDescription(const QString &description)
+{
+    m_description = description;
+    if (m_editor)
+        m_editor->setAccessibleName(description);
+}
+
 QWidget *TDeferredControl::madeEditor()
 {
     if (m_editor)
         return m_editor;
     QWidget *editor = makeEditor();
     m_editor = editor;
+    editor->setObjectName(QStringLiteral("editor"));
+    editor->setAccessibleName(m_description);
     editor->setGeometry(rect());
     editor->setFocusPolicy(focusPolicy());
     setTabOrder(this, editor);
@@ -217,48 +226,37 @@ void TMemo::applyDesign(const TMemoDesign &design)
     m_scrollBars = design.scrollBars;
     m_border = design.border;
     m_wordWrap = design.wordWrap;
-    m_description = design.description;
-    if (m_editor)
-        configureEditor();
+    setDescription(design.description);
     for (const QString &line : design.lines)
         m_lines.add(encodeCp1250(line));
 }
 
 QPlainTextEdit *TMemo::editor()
 {
-    madeEditor();
-    return m_editor;
+    auto *editor = static_cast<QPlainTextEdit *>(madeEditor());
+    updateDisplay();
+    return editor;
 }
 
 QWidget *TMemo::makeEditor()
 {
-    m_editor = new QPlainTextEdit(this);
-    m_editor->setObjectName(QStringLiteral("editor"));
-    m_editor->resize(size());
-    m_editor->setTabChangesFocus(true);
+    auto *editor = new QPlainTextEdit(this);
+    editor->setTabChangesFocus(true);
     // Text keeps a few pixels clear of the border and the scroll bar, little enough that a
     // panel still holds as many lines as its height has room for.
-    m_editor->document()->setDocumentMargin(4);
-    configureEditor();
-    m_displayPending = true;
-    updateDisplay();
-    return m_editor;
-}
-
-void TMemo::configureEditor()
-{
-    m_editor->setReadOnly(m_readOnly);
-    m_editor->setFocusPolicy(focusPolicy());
-    m_editor->setTextInteractionFlags(m_readOnly
-                                          ? Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard
-                                          : Qt::TextEditorInteraction);
-    m_editor->setVerticalScrollBarPolicy(
+    editor->document()->setDocumentMargin(4);
+    editor->setReadOnly(m_readOnly);
+    if (m_readOnly)
+        editor->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    editor->setVerticalScrollBarPolicy(
         m_scrollBars == TScrollBars::Vertical ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
-    m_editor->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_editor->setFrameStyle(m_border == TBorder::None ? int(QFrame::NoFrame)
-                                                      : int(QFrame::StyledPanel | QFrame::Sunken));
-    m_editor->setLineWrapMode(m_wordWrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
-    m_editor->setAccessibleName(m_description);
+    editor->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    if (m_border == TBorder::None)
+        editor->setFrameStyle(QFrame::NoFrame);
+    editor->setLineWrapMode(m_wordWrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+    // The new editor shows the lines as soon as it is placed.
+    m_displayPending = true;
+    return editor;
 }
 
 void TMemo::linesChanged()
@@ -280,7 +278,8 @@ void TMemo::showEvent(QShowEvent *event)
 
 void TMemo::updateDisplay()
 {
-    if (!m_displayPending || !m_editor)
+    auto *editor = static_cast<QPlainTextEdit *>(existingEditor());
+    if (!m_displayPending || !editor)
         return;
     m_displayPending = false;
 
@@ -299,21 +298,19 @@ void TMemo::updateDisplay()
             *out++ = u'\n';
         out = decodeCp1250Into(shownPart(m_lines.line(i)), out);
     }
-    m_editor->setPlainText(shown);
+    editor->setPlainText(shown);
     // A text is read from its beginning: the caret stands before the first line and the panel
     // shows that line at its top, with or without a scroll bar.
-    QTextCursor caret = m_editor->textCursor();
+    QTextCursor caret = editor->textCursor();
     caret.movePosition(QTextCursor::Start);
-    m_editor->setTextCursor(caret);
-    m_editor->verticalScrollBar()->setValue(0);
-    m_editor->horizontalScrollBar()->setValue(0);
+    editor->setTextCursor(caret);
+    editor->verticalScrollBar()->setValue(0);
+    editor->horizontalScrollBar()->setValue(0);
 }
 
 QString TMemo::displayedText()
 {
-    QPlainTextEdit *shown = editor();
-    updateDisplay();
-    return shown->toPlainText();
+    return editor()->toPlainText();
 }
 
 QByteArrayView TMemo::shownPart(QByteArrayView line)
@@ -326,7 +323,6 @@ QByteArrayView TMemo::shownPart(QByteArrayView line)
 qsizetype TMemo::linesShownWhole()
 {
     QPlainTextEdit *shown = editor();
-    updateDisplay();
     // A panel that has not been shown yet is given the resizes that showing it sends first:
     // the editor's places the viewport, the viewport's lays the text out at the viewport's
     // width.
@@ -361,23 +357,23 @@ void TEdit::applyDesign(const TEditDesign &design)
 {
     applyCommon(this, design);
     applyColours(this, QPalette::Base, QPalette::Text, design);
-    m_description = design.description;
-    if (m_editor)
-        m_editor->setAccessibleName(m_description);
+    setDescription(design.description);
 }
 
 QLineEdit *TEdit::editor()
 {
-    madeEditor();
-    return m_editor;
+    return static_cast<QLineEdit *>(madeEditor());
+}
+
+QString TEdit::text() const
+{
+    const auto *editor = static_cast<const QLineEdit *>(existingEditor());
+    return editor ? editor->text() : QString();
 }
 
 QWidget *TEdit::makeEditor()
 {
-    m_editor = new QLineEdit(this);
-    m_editor->setObjectName(QStringLiteral("editor"));
-    m_editor->setAccessibleName(m_description);
-    return m_editor;
+    return new QLineEdit(this);
 }
 
 TLabel::TLabel(QWidget *parent) : QLabel(parent)

@@ -84,18 +84,24 @@ class TDeferredControl : public QWidget
     Q_OBJECT
 public:
     bool hasEditor() const { return m_editor != nullptr; }
+    // What the control is for; its editor is named so for screen readers.
+    const QString &description() const { return m_description; }
 
 protected:
     explicit TDeferredControl(QWidget *parent);
+    void setDescription(const QString &description);
     // Makes the editor, a child of this control; called once.
     virtual QWidget *makeEditor() = 0;
     // The editor, made now if it has not been.
     QWidget *madeEditor();
+    // The editor, or none while it has not been made.
+    QWidget *existingEditor() const { return m_editor; }
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
     QWidget *m_editor = nullptr;
+    QString m_description;
 };
 
 // A multi-line text panel over a list of 8-bit lines. Changes to the lines are shown once
@@ -122,10 +128,9 @@ public:
     const TStrings &lines() const { return m_lines; }
     bool isReadOnly() const { return m_readOnly; }
     bool hasScrollBar() const { return m_scrollBars == TScrollBars::Vertical; }
-    // What the panel is for; its text control is named so for screen readers.
-    const QString &description() const { return m_description; }
 
-    // The text control that shows the lines, made now if it has not been.
+    // The text control that shows the lines, made now if it has not been, with the lines
+    // brought up to date.
     QPlainTextEdit *editor();
 
     // Brings the shown text up to date with the lines now, instead of after the handler.
@@ -143,17 +148,14 @@ protected:
 
 private:
     void linesChanged();
-    void configureEditor();
 
     TStrings m_lines;
     bool m_displayPending = false;
-    QPlainTextEdit *m_editor = nullptr;
-    // How the editor is made.
+    // How the editor is made: the design is applied once, when the window is built.
     bool m_readOnly = false;
     TScrollBars m_scrollBars = TScrollBars::None;
     TBorder m_border = TBorder::Sunken;
     bool m_wordWrap = true;
-    QString m_description;
 };
 
 // A single-line answer field.
@@ -167,16 +169,10 @@ public:
     // The text control the learner types into, made now if it has not been.
     QLineEdit *editor();
     // What the learner typed.
-    QString text() const { return m_editor ? m_editor->text() : QString(); }
-    // Which answer the field takes; its text control is named so for screen readers.
-    const QString &description() const { return m_description; }
+    QString text() const;
 
 protected:
     QWidget *makeEditor() override;
-
-private:
-    QLineEdit *m_editor = nullptr;
-    QString m_description;
 };
 
 // A static caption on an opaque background. With auto-size it takes the size of its text,
