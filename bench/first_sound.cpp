@@ -1,13 +1,20 @@
-// Playback on the session's sound server: Play pressed to the first sound at the output's
-// monitor, for the first Play once the device was made ready as the program does after its
-// title window is up, Play after Prev, and the first Play of a program that was not made
-// ready (the plugin loaded then); and the processor time over ten seconds of playback. Run it
-// in a desktop session:
-//   tests/session.sh build/bench/bench_first_sound
-#include "media/recordingdevice.h"
+// Press to sound in the real program, against paplay on the same sound server in the same
+// run: the program's windows are made in a data folder holding a tone as the listening
+// recording, the sound engine is made ready as the program does once its title window is up,
+// and the Listening window's Play button is pressed; the time runs from the press to the
+// first sound at the output's monitor. Then Play after Prev, and the processor time over ten
+// seconds of playback. Run it in a desktop session (PipeWire gives true figures; PulseAudio's
+// null output hands its monitor over late):
+//   SORAVIN_SOUND_SERVER=pipewire tests/session.sh build/bench/bench_first_sound [ROUNDS]
+#include "app/unhlavni.h"
+#include "app/windowset.h"
+#include "listening/unlisten.h"
+#include "media/soundengine.h"
 #include "soundmonitor.h"
+#include "toolkit/tapplication.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -15,20 +22,29 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <vector>
 
 namespace {
 
-// Milliseconds from Play to the first sound at the monitor; -1 when none came in 5 s.
-double playToSound(TRecordingDevice &device, Monitor &monitor)
+// Milliseconds from start() to the first sound at the monitor; -1 when none came in 5 s.
+double toSound(Monitor &monitor, const std::function<void()> &start)
 {
-    monitor.silentFor(300);
+    monitor.silentFor(400);
     QElapsedTimer clock;
     clock.start();
-    device.play();
+    start();
     if (monitor.awaitSound(5000, 1).isEmpty())
         return -1;
     return double(clock.nsecsElapsed()) / 1e6;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? -1 : values[values.size() / 2];
 }
 
 double processorSeconds()
@@ -43,45 +59,66 @@ double processorSeconds()
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication qt(argc, argv);
-    // "--cold": the very first Play of a program that was not made ready, in a process of its
-    // own, since the plugin and Qt's audio outputs are set up once a run.
-    const bool cold = argc > 1 && qstrcmp(argv[1], "--cold") == 0;
-    TRecordingDevice::setPluginPath(QStringLiteral(SORAVIN_PLUGIN));
+    QApplication qt(argc, argv);
+    const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
+    TSoundEngine::setPluginPath(QStringLiteral(SORAVIN_PLUGIN));
     QTemporaryDir folder;
-    const QString tone = folder.filePath("tone.mp3");
-    if (QProcess::execute("sox", {"-n", "-r", "44100", "-c", "2", tone, "synth", "20", "sine",
-                                  "440", "vol", "0.5"}) != 0)
-        return 1;
+    QDir(folder.path()).mkpath("poslech");
+    const QString tone = folder.filePath("poslech/audio.mp3");
+    const QString wave = folder.filePath("tone.wav");
+    for (const QString &file : {tone, wave}) {
+        if (QProcess::execute("sox", {"-n", "-r", "44100", "-c", "2", file, "synth", "20", "sine",
+                                      "440", "vol", "0.5"}) != 0)
+            return 1;
+    }
     Monitor monitor;
-    TRecordingDevice device;
-    if (!monitor.started() || device.open(tone) != 0)
+    if (!monitor.started() || !QDir::setCurrent(folder.path()))
         return 1;
-    if (cold) {
-        std::printf("%.0f\n", playToSound(device, monitor));
-        return 0;
+    TApplication application;
+    application.setMessageSink([](const QString &, const QString &text) {
+        std::fprintf(stderr, "message: %s\n", qPrintable(text));
+    });
+    Application->Initialize();
+    createWindowSet();
+    Application->ShowMainForm();
+    if (!QTest::qWaitForWindowExposed(FormHlavni))
+        return 1;
+    // Made ready as the program does once its title window is up.
+    TSoundEngine::instance().prepare();
+    FormListen->Show();
+    if (!QTest::qWaitForWindowExposed(FormListen))
+        return 1;
+    QTest::qWait(1500);
+
+    TPlayerButton *play = FormListen->MediaPlayer1->button(TPlayerButton::Glyph::Play);
+    TPlayerButton *prev = FormListen->MediaPlayer1->button(TPlayerButton::Glyph::Prev);
+    std::vector<double> program;
+    std::vector<double> paplay;
+    for (int round = 0; round < rounds; ++round) {
+        QProcess player;
+        paplay.push_back(toSound(monitor, [&] { player.start("paplay", {wave}); }));
+        player.kill();
+        player.waitForFinished(5000);
+        QTest::qWait(300);
+        program.push_back(toSound(monitor, [&] { QTest::mouseClick(play, Qt::LeftButton); }));
+        QTest::mouseClick(prev, Qt::LeftButton);
+        QTest::qWait(300);
     }
 
-    // Made ready as the program does once its title window is up.
-    device.prepare();
-    QTest::qWait(1500);
-    const double prepared = playToSound(device, monitor);
-    device.seekToStart();
-    const double afterPrev = playToSound(device, monitor);
-
+    QTest::mouseClick(play, Qt::LeftButton);
     const double before = processorSeconds();
     QTest::qWait(10000);
     const double busy = processorSeconds() - before;
-    device.close();
+    QTest::mouseClick(prev, Qt::LeftButton);
 
-    QProcess first;
-    first.start(QCoreApplication::applicationFilePath(), {"--cold"});
-    first.waitForFinished(30000);
-    const double coldPlay = QString::fromLatin1(first.readAllStandardOutput()).toDouble();
-    std::printf("Play to first sound: first Play once ready %.0f ms, after Prev %.0f ms, "
-                "first Play of a program not made ready %.0f ms\n",
-                prepared, afterPrev, coldPlay);
+    std::printf("press to first sound, median of %d: program %.0f ms, paplay %.0f ms, "
+                "difference %.0f ms\n",
+                rounds, median(program), median(paplay), median(program) - median(paplay));
+    for (int round = 0; round < rounds; ++round)
+        std::printf("  round %d: program %.0f ms, paplay %.0f ms\n", round + 1, program[round],
+                    paplay[round]);
     std::printf("processor time over 10 s of playback: %.2f s (%.1f %% of one core)\n", busy,
                 busy * 10);
-    return prepared < 0 || afterPrev < 0 || coldPlay <= 0 ? 1 : 0;
+    const bool heard = std::none_of(program.begin(), program.end(), [](double ms) { return ms < 0; });
+    return heard ? 0 : 1;
 }

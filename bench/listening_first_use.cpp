@@ -16,7 +16,7 @@ int main(int argc, char *argv[])
 {
     QApplication qt(argc, argv);
     // The playback plugin as built, since this program does not lie beside it.
-    TRecordingDevice::setPluginPath(QStringLiteral(SORAVIN_PLUGIN));
+    TSoundEngine::setPluginPath(QStringLiteral(SORAVIN_PLUGIN));
     TApplication application;
     Application->Initialize();
     createWindowSet();
@@ -34,6 +34,12 @@ int main(int argc, char *argv[])
 
     clock.restart();
     FormListen->MediaPlayer1->Play();
+    // Playback runs once the sound engine says so.
+    QElapsedTimer waited;
+    waited.start();
+    while (FormListen->MediaPlayer1->device().mode() != TMediaDevice::Mode::Playing &&
+           waited.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
     const qint64 playing = clock.nsecsElapsed();
     const bool running = FormListen->MediaPlayer1->device().mode() == TMediaDevice::Mode::Playing;
     std::printf("first show of the Listening window: %.1f ms\n", shown / 1e6);

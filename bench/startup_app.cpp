@@ -12,7 +12,7 @@ int main(int argc, char *argv[])
 {
     QApplication qt(argc, argv);
     // The playback plugin as built, since this program does not lie beside it.
-    TRecordingDevice::setPluginPath(QStringLiteral(SORAVIN_PLUGIN));
+    TSoundEngine::setPluginPath(QStringLiteral(SORAVIN_PLUGIN));
     TApplication application;
     Application->Initialize();
     createWindowSet();

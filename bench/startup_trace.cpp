@@ -122,7 +122,7 @@ int main(int argc, char *argv[])
         return qt.exec();
     }
 #ifndef TRACE_BARE_ONLY
-    TRecordingDevice::setPluginPath(QStringLiteral(SORAVIN_PLUGIN));
+    TSoundEngine::setPluginPath(QStringLiteral(SORAVIN_PLUGIN));
     TApplication application;
     Application->Initialize();
     phase("TApplication initialized");

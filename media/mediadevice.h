@@ -1,13 +1,15 @@
 #pragma once
 
+#include "media/soundengine.h"
+
 #include <QString>
 
 #include <functional>
 
-// The audio device behind the player: what the player asks of a multimedia backend. Opening,
-// pausing, seeking and closing are done when the call returns; play and resume return at once
-// and playback runs on by itself, reporting back through the completion notice when it stops.
-// Every command returns 0 or an error code of the device's own.
+// The audio device behind the player: what the player asks of a multimedia backend. Opening
+// looks at the recording and is done when the call returns; every other command returns at
+// once, and the device reports each change of its mode with the reason, as the sound engine
+// gives it. The player follows those reports alone.
 class TMediaDevice
 {
 public:
@@ -15,37 +17,39 @@ public:
 
     virtual ~TMediaDevice() = default;
 
-    // Opens a recording by its path; the decoder is chosen from the file's type.
+    // Opens an MP3 recording by its path: 0, or an error code of the device's own.
     virtual int open(const QString &path) = 0;
     virtual void close() = 0;
     // The device's text for an error code; empty when it has none.
     virtual QString errorText(int code) const = 0;
 
     virtual bool canPlay() const = 0;
+    // The mode last reported.
     virtual Mode mode() const = 0;
     // Position and length in milliseconds.
     virtual qint64 position() const = 0;
     virtual qint64 length() const = 0;
 
-    virtual int play() = 0;
-    virtual int pause() = 0;
-    virtual int resume() = 0;
+    // Plays from the current position, or from the start once played to the end.
+    virtual void play() = 0;
+    virtual void pause() = 0;
+    virtual void resume() = 0;
     // Stops playback, if any, and stands at the start.
-    virtual int seekToStart() = 0;
-    // Gets ready to play soon, so that the first Play is heard at once; called when the
-    // program has started and waits for the learner.
-    virtual void prepare() {}
+    virtual void seekToStart() = 0;
 
-    // Called when a play or resume ends, however it ended.
-    void setCompletionNotice(std::function<void()> notice) { m_notice = std::move(notice); }
+    // Takes each report of the device.
+    void setReportReceiver(std::function<void(const TSoundReport &)> receiver)
+    {
+        m_receiver = std::move(receiver);
+    }
 
 protected:
-    void notifyCompletion()
+    void report(const TSoundReport &report)
     {
-        if (m_notice)
-            m_notice();
+        if (m_receiver)
+            m_receiver(report);
     }
 
 private:
-    std::function<void()> m_notice;
+    std::function<void(const TSoundReport &)> m_receiver;
 };

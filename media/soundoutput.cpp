@@ -30,8 +30,8 @@ bool serverAnswers(const QByteArray &path)
 }
 
 // The sound server's socket as its clients find it: PULSE_SERVER names it ("unix:/path", or
-// a host, which is taken on trust), else the user's runtime folder holds it, else a server
-// for the whole system.
+// a host, which is taken on trust), else the user's runtime folder holds it (PulseAudio's, or
+// PipeWire's own), else a server for the whole system.
 bool soundServerAnswers()
 {
     const QByteArray named = qgetenv("PULSE_SERVER");
@@ -43,7 +43,8 @@ bool soundServerAnswers()
         return false;
     }
     const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
-    if (!runtime.isEmpty() && serverAnswers(runtime + "/pulse/native"))
+    if (!runtime.isEmpty() &&
+        (serverAnswers(runtime + "/pulse/native") || serverAnswers(runtime + "/pipewire-0")))
         return true;
     return serverAnswers("/run/pulse/native");
 }

@@ -1,6 +1,6 @@
 #include "media/soundrecorder.h"
 
-#include "media/recordingdevice.h"
+#include <QObject>
 
 namespace {
 
@@ -10,25 +10,51 @@ TSoundRecorder::Factory &factory()
     return made;
 }
 
+// A recorder whose take and streams the sound engine holds.
+class EngineRecorder final : public TSoundRecorder
+{
+public:
+    EngineRecorder()
+    {
+        m_unit = TSoundEngine::instance().addUnit(
+            &m_context, [this](const TSoundReport &report) { received(report); });
+    }
+
+    void record() override { TSoundEngine::instance().record(m_unit); }
+    void playBack() override { TSoundEngine::instance().playBack(m_unit); }
+    void stop() override { TSoundEngine::instance().stop(m_unit); }
+    Mode mode() const override { return m_mode; }
+    qint64 recordedMs() const override { return m_report.takeMs; }
+    qint64 playedMs() const override { return m_report.positionMs; }
+    double level() const override { return m_report.level; }
+
+private:
+    void received(const TSoundReport &report)
+    {
+        m_mode = report.mode == TSoundReport::Mode::Recording ? Mode::Recording
+                 : report.mode == TSoundReport::Mode::Playing ? Mode::Playing
+                                                              : Mode::Idle;
+        // The engine's own answer that it did not answer knows nothing of the take.
+        const qint64 take = m_report.takeMs;
+        m_report = report;
+        if (report.error == TSoundReport::NoAnswer)
+            m_report.takeMs = take;
+        if (reported)
+            reported(report);
+    }
+
+    int m_unit = 0;
+    Mode m_mode = Mode::Idle;
+    TSoundReport m_report;
+    // What the engine's reports come to: it goes with the recorder, and the take with it.
+    QObject m_context;
+};
+
 } // namespace
 
 QString TSoundRecorder::errorText(int code)
 {
-    switch (code) {
-    case NoMicrophone:
-        return QStringLiteral("No microphone was found on this computer.");
-    case MicrophoneRefused:
-        return QStringLiteral("The microphone cannot be used: access to it was refused.");
-    case MicrophoneLost:
-        return QStringLiteral(
-            "The microphone was taken away while recording. What was recorded until then is kept.");
-    case NoOutput:
-        return QStringLiteral("No sound output was found on this computer.");
-    case NoRecorder:
-        return QStringLiteral("The program's recorder (" SORAVIN_PLUGIN_FILE ") is missing.");
-    default:
-        return QStringLiteral("Unknown error code");
-    }
+    return TSoundEngine::errorText(code);
 }
 
 void TSoundRecorder::setFactory(Factory made)
@@ -40,8 +66,5 @@ std::unique_ptr<TSoundRecorder> TSoundRecorder::make()
 {
     if (factory())
         return factory()();
-    if (auto *make = reinterpret_cast<TMakeSoundRecorder *>(
-            TRecordingDevice::pluginFunction(makeSoundRecorderSymbol)))
-        return std::unique_ptr<TSoundRecorder>(make());
-    return nullptr;
+    return std::make_unique<EngineRecorder>();
 }

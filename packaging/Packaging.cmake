@@ -2,7 +2,7 @@
 #
 # `cmake --install` lays out, under the install prefix (GNUInstallDirs):
 #   bin/Soravin                                  the program
-#   lib/soravin/libsoravin_playback.so           its playback plugin (LIBDIR/soravin)
+#   lib/soravin/libsoravin_sound.so           its playback plugin (LIBDIR/soravin)
 #   bin/soravin-check                            the teacher's check of a data folder
 #   share/soravin/data/                          the sample data folder
 #   share/applications/ID.desktop                the menu entry, started in that data folder
@@ -37,7 +37,7 @@ configure_file(${SORAVIN_PACKAGING_DIR}/copyright
     ${SORAVIN_PACKAGING_BINARY_DIR}/copyright @ONLY)
 
 install(TARGETS Soravin soravin-check RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(TARGETS soravin_playback LIBRARY DESTINATION ${SORAVIN_PLUGIN_DIR})
+install(TARGETS soravin_sound LIBRARY DESTINATION ${SORAVIN_PLUGIN_DIR})
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/data/
     DESTINATION ${CMAKE_INSTALL_DATADIR}/soravin/data)
 install(FILES ${SORAVIN_PACKAGING_DIR}/soravin.svg
@@ -92,14 +92,12 @@ set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
-# The libraries the program links come from dpkg-shlibdeps. What Qt and GStreamer load at
-# run time is listed by hand: the X11 platform plugin, the fonts of the look, Qt's media
-# backends (plugins inside libqt6multimedia6 on Debian 12) and the GStreamer elements that
-# play the MP3 recording (decodebin in -base; mpegaudioparse, mpg123audiodec and pulsesink
-# in -good).
+# The libraries the program and its sound plugin link (SDL among them) come from
+# dpkg-shlibdeps. What Qt loads at run time is listed by hand: the X11 platform plugin and
+# the fonts of the look. SDL finds the sound server's client libraries itself.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "qt6-qpa-plugins, fonts-liberation2, libqt6multimedia6, gstreamer1.0-plugins-base, gstreamer1.0-plugins-good")
+    "qt6-qpa-plugins, fonts-liberation2")
 # `make package_source` packs the sources without the build folders and the history.
 set(CPACK_SOURCE_IGNORE_FILES "/\\.git/" "/build[^/]*/")
 include(CPack)

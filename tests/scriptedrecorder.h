@@ -1,7 +1,7 @@
 #pragma once
 
-// A recorder device that a test scripts: what the next record() and playBack() return, how
-// long the take is, and when recording or playing back ends by itself.
+// A recorder device that a test scripts: whether the next record() and playBack() fail, how
+// long the take is, and when recording or playing back ends by itself. It reports at once.
 #include "media/soundrecorder.h"
 
 #include <memory>
@@ -31,29 +31,34 @@ public:
             m_script->device = nullptr;
     }
 
-    int record() override
+    void record() override
     {
         ++m_script->records;
-        m_mode = Mode::Idle;
-        if (m_script->recordError != 0)
-            return m_script->recordError;
+        if (m_script->recordError != 0) {
+            // The take stays as it was.
+            m_mode = Mode::Idle;
+            tell(TSoundReport::Reason::Failed, m_script->recordError);
+            return;
+        }
         m_recorded = 0;
         m_mode = Mode::Recording;
-        return 0;
+        tell(TSoundReport::Reason::Started);
     }
-    int playBack() override
+    void playBack() override
     {
         ++m_script->playBacks;
-        if (m_script->playBackError != 0)
-            return m_script->playBackError;
+        if (m_script->playBackError != 0) {
+            m_mode = Mode::Idle;
+            tell(TSoundReport::Reason::Failed, m_script->playBackError);
+            return;
+        }
         m_mode = Mode::Playing;
-        return 0;
+        tell(TSoundReport::Reason::Started);
     }
     void stop() override
     {
-        if (m_mode == Mode::Recording)
-            m_recorded = m_script->takeMs;
-        m_mode = Mode::Idle;
+        halt();
+        tell(TSoundReport::Reason::Stopped);
     }
     Mode mode() const override { return m_mode; }
     qint64 recordedMs() const override
@@ -63,12 +68,12 @@ public:
     qint64 playedMs() const override { return m_script->playedMs; }
     double level() const override { return m_mode == Mode::Recording ? m_script->level : 0; }
 
-    // Recording or playing back ends by itself, as after a failure (error) or at the end.
-    void endByItself(int error)
+    // Recording or playing back ends by itself: at the end, at the longest take, or after a
+    // failure (error).
+    void endByItself(TSoundReport::Reason reason, int error = 0)
     {
-        stop();
-        if (stopped)
-            stopped(error);
+        halt();
+        tell(reason, error);
     }
 
     // Makes every recorder from now on with a device that script describes.
@@ -78,6 +83,24 @@ public:
     }
 
 private:
+    void halt()
+    {
+        if (m_mode == Mode::Recording)
+            m_recorded = m_script->takeMs;
+        m_mode = Mode::Idle;
+    }
+    void tell(TSoundReport::Reason reason, int error = 0)
+    {
+        TSoundReport report;
+        report.mode = m_mode == Mode::Recording ? TSoundReport::Mode::Recording
+                      : m_mode == Mode::Playing ? TSoundReport::Mode::Playing
+                                                : TSoundReport::Mode::Stopped;
+        report.reason = reason;
+        report.error = error;
+        if (reported)
+            reported(report);
+    }
+
     Script *m_script;
     Mode m_mode = Mode::Idle;
     qint64 m_recorded = 0;

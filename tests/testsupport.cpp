@@ -4,6 +4,7 @@
 #include "media/mp3probe.h"
 #include "media/recordingdevice.h"
 #include "scriptedrecorder.h"
+#include "scriptedsound.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -16,67 +17,11 @@
 
 namespace {
 
-// Playback for the windows under test: the recording takes its real time against the clock,
-// silently, and reports its end. The real playback, through the sound server, is tested in
-// a desktop session of its own.
-class ClockPlayback final : public TPlayback
-{
-public:
-    ClockPlayback()
-    {
-        m_end.setSingleShot(true);
-        QObject::connect(&m_end, &QTimer::timeout, [this] {
-            m_state = State::Stopped;
-            m_from = m_length;
-            if (stopped)
-                stopped(true);
-        });
-    }
-    void setSource(const QString &absolutePath) override
-    {
-        m_length = probeMp3(absolutePath).lengthMs;
-    }
-    void play() override
-    {
-        if (m_state == State::Playing)
-            return;
-        if (m_from >= m_length)
-            m_from = 0;
-        m_state = State::Playing;
-        m_clock.start();
-        m_end.start(int(m_length - m_from));
-    }
-    void pause() override
-    {
-        if (m_state != State::Playing)
-            return;
-        m_from = position();
-        m_end.stop();
-        m_state = State::Paused;
-    }
-    void stop() override
-    {
-        m_end.stop();
-        m_state = State::Stopped;
-        m_from = 0;
-    }
-    qint64 position() const override
-    {
-        if (m_state == State::Playing)
-            return qMin(m_from + m_clock.elapsed(), m_length);
-        return m_from;
-    }
-
-private:
-    State m_state = State::Stopped;
-    qint64 m_length = 0;
-    qint64 m_from = 0;
-    QElapsedTimer m_clock;
-    QTimer m_end;
-};
-
-const bool clockPlayback = [] {
-    TRecordingDevice::setPlaybackFactory([] { return std::make_unique<ClockPlayback>(); });
+// The windows under test play through a sound back end that takes its real time against the
+// clock, silently; the real sound library is tested in a desktop session of its own.
+const bool scriptedSound = [] {
+    TSoundEngine::setBackendFactory(
+        [] { return std::make_unique<ScriptedBackend>(&soundScript()); });
     TRecordingDevice::setOutputCheck([] { return true; });
     // The recorders of the windows under test record from a scripted device; the real
     // microphone is tested in a desktop session of its own.
@@ -84,7 +29,14 @@ const bool clockPlayback = [] {
     return true;
 }();
 
+
 } // namespace
+
+SoundScript &soundScript()
+{
+    static SoundScript script;
+    return script;
+}
 
 ScriptedRecorder::Script &recorderScript()
 {

@@ -60,6 +60,9 @@ private:
 
 // What the scripted device of the windows' recorders does, shared by all of them.
 ScriptedRecorder::Script &recorderScript();
+// The sound back end under the windows' player.
+struct SoundScript;
+SoundScript &soundScript();
 
 // Runs the event loop until nothing is pending, so deferred redraws have happened.
 void settle();

@@ -248,7 +248,7 @@ void TestListening::recordingAtStartup()
                  buttons == "---" ? static_cast<QWidget *>(FormListen->BitBtn1)
                                   : FormListen->MediaPlayer1->button(TPlayerButton::Glyph::Play));
     QTest::mouseClick(FormListen->MediaPlayer1->button(TPlayerButton::Glyph::Play), Qt::LeftButton);
-    QCOMPARE(playerButtons(), buttons == "---" ? "---" : "-PP");
+    QTRY_COMPARE(playerButtons(), buttons == "---" ? "---" : "-PP");
     QTest::mouseClick(FormListen->BitBtn3, Qt::LeftButton);
     QVERIFY(FormExercise->isVisible());
 }
@@ -266,7 +266,7 @@ void TestListening::playingGoesOnWhileHidden()
 
     FormListen->Show();
     FormListen->MediaPlayer1->button(TPlayerButton::Glyph::Play)->click();
-    QCOMPARE(playerButtons(), QStringLiteral("-PP"));
+    QTRY_COMPARE(playerButtons(), QStringLiteral("-PP"));
     // Other buttons and windows leave it playing; so does closing the window.
     FormListen->BitBtn4->click();
     FormListen->BitBtn3->click();
@@ -300,19 +300,21 @@ void TestListening::recordingATaskPausesIt()
     StartedProgram program(folder.path());
     QCOMPARE(program.messages, QStringList{});
     FormListen->Show();
-    if (playing)
+    if (playing) {
         FormListen->MediaPlayer1->button(TPlayerButton::Glyph::Play)->click();
+        QTRY_COMPARE(FormListen->MediaPlayer1->device().mode(), TMediaDevice::Mode::Playing);
+    }
     TRecorder *recorder = task == 1   ? FormTask1->Recorder1
                           : task == 2 ? FormTask2->Recorder1
                                       : FormTask3->Recorder1;
     recorder->button(TRecorder::RecordButton)->click();
     QCOMPARE(recorder->mode(), TSoundRecorder::Mode::Recording);
-    QCOMPARE(FormListen->MediaPlayer1->device().mode(), after);
+    QTRY_COMPARE(FormListen->MediaPlayer1->device().mode(), after);
     // The learner resumes it with Pause, as after any pause.
     if (playing) {
         QCOMPARE(playerButtons(), QStringLiteral("PPP"));
         FormListen->MediaPlayer1->button(TPlayerButton::Glyph::Pause)->click();
-        QCOMPARE(FormListen->MediaPlayer1->device().mode(), TMediaDevice::Mode::Playing);
+        QTRY_COMPARE(FormListen->MediaPlayer1->device().mode(), TMediaDevice::Mode::Playing);
     }
     recorder->Stop();
     QCOMPARE(program.messages, QStringList{});

@@ -53,7 +53,7 @@ void TestMicrophone::initTestCase()
 {
     QVERIFY2(!qEnvironmentVariable("SORAVIN_SESSION").isEmpty(),
              "run in a desktop session: tests/session.sh tst_microphone");
-    TRecordingDevice::setPluginPath(QStringLiteral(SORAVIN_PLUGIN));
+    TSoundEngine::setPluginPath(QStringLiteral(SORAVIN_PLUGIN));
 }
 
 void TestMicrophone::init()
@@ -100,13 +100,13 @@ void TestMicrophone::playsBackWhatItHeard()
     auto recorder = makeRecorder();
 
     recorder->button(TRecorder::RecordButton)->click();
+    QTRY_COMPARE_WITH_TIMEOUT(recorder->mode(), TSoundRecorder::Mode::Recording, 3000);
     QCOMPARE(m_messages, QStringList{});
-    QCOMPARE(recorder->mode(), TSoundRecorder::Mode::Recording);
     // The meter moves with the tone.
     QTRY_VERIFY_WITH_TIMEOUT(recorder->meterLevel() > 0.05, 5000);
     QTest::qWait(3000);
     recorder->button(TRecorder::StopButton)->click();
-    QCOMPARE(recorder->mode(), TSoundRecorder::Mode::Idle);
+    QTRY_COMPARE(recorder->mode(), TSoundRecorder::Mode::Idle);
     QVERIFY(recorder->hasTake());
     QVERIFY(recorder->button(TRecorder::PlayBackButton)->isEnabled());
     // Nothing was played while recording.
@@ -130,8 +130,18 @@ void TestMicrophone::microphoneTakenAway()
     QVERIFY(!loadTone(440).isEmpty());
     auto recorder = makeRecorder();
     recorder->button(TRecorder::RecordButton)->click();
-    QCOMPARE(recorder->mode(), TSoundRecorder::Mode::Recording);
+    QTRY_COMPARE_WITH_TIMEOUT(recorder->mode(), TSoundRecorder::Mode::Recording, 3000);
     QTRY_VERIFY_WITH_TIMEOUT(recorder->meterLevel() > 0.05, 5000);
+
+    // A server that stops answering for a moment, as a busy machine's does, is no lost
+    // microphone: the take goes on.
+    QVERIFY(session("--sound-stall"));
+    QTest::qWait(1200);
+    QVERIFY(session("--sound-resume"));
+    QTest::qWait(1000);
+    QCOMPARE(recorder->mode(), TSoundRecorder::Mode::Recording);
+    QCOMPARE(m_messages, QStringList{});
+
     QVERIFY(pactl({"unload-module", QString::fromLatin1(std::exchange(m_tone, {}))}));
     QTRY_COMPARE_WITH_TIMEOUT(recorder->mode(), TSoundRecorder::Mode::Idle, 10000);
     QTRY_COMPARE(m_messages,
@@ -140,6 +150,19 @@ void TestMicrophone::microphoneTakenAway()
     QVERIFY(recorder->hasTake());
     QVERIFY(recorder->button(TRecorder::RecordButton)->isEnabled());
     QVERIFY(recorder->button(TRecorder::PlayBackButton)->isEnabled());
+
+    // A Record with no microphone leaves the take as it was: it still plays back.
+    m_messages.clear();
+    const QString take = recorder->timeText();
+    recorder->button(TRecorder::RecordButton)->click();
+    QTRY_COMPARE_WITH_TIMEOUT(m_messages.size(), 1, 5000);
+    QCOMPARE(m_messages.first(), TSoundRecorder::errorText(TSoundRecorder::NoMicrophone));
+    QCOMPARE(recorder->timeText(), take);
+    QVERIFY(recorder->button(TRecorder::PlayBackButton)->isEnabled());
+    Monitor monitor;
+    QVERIFY(monitor.started());
+    recorder->button(TRecorder::PlayBackButton)->click();
+    QVERIFY2(!monitor.awaitSound(5000).isEmpty(), "the take kept is not heard");
 }
 
 void TestMicrophone::noMicrophone_data()
@@ -157,6 +180,7 @@ void TestMicrophone::noMicrophone()
         QVERIFY(session("--sound-stop"));
     auto recorder = makeRecorder();
     recorder->button(TRecorder::RecordButton)->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!m_messages.isEmpty(), 5000);
     if (serverStopped)
         QVERIFY(session("--sound-start"));
     QCOMPARE(m_messages, QStringList{QStringLiteral("No microphone was found on this computer.")});
@@ -164,6 +188,14 @@ void TestMicrophone::noMicrophone()
     QVERIFY(recorder->button(TRecorder::RecordButton)->isEnabled());
     QVERIFY(!recorder->button(TRecorder::StopButton)->isEnabled());
     QVERIFY(!recorder->button(TRecorder::PlayBackButton)->isEnabled());
+
+    // Once there is a microphone (the server back, with an input), the recorder records.
+    m_messages.clear();
+    QVERIFY(!loadTone(440).isEmpty());
+    recorder->button(TRecorder::RecordButton)->click();
+    QTRY_COMPARE_WITH_TIMEOUT(recorder->mode(), TSoundRecorder::Mode::Recording, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(recorder->meterLevel() > 0.05, 5000);
+    QCOMPARE(m_messages, QStringList{});
 }
 
 QTEST_MAIN(TestMicrophone)

@@ -18,7 +18,8 @@
 
 namespace {
 
-// A device that does what it is told and writes down what it was asked.
+// A device that does what it is told, reports at once as the sound engine would, and writes
+// down what it was asked.
 class ScriptedDevice : public TMediaDevice
 {
 public:
@@ -44,43 +45,60 @@ public:
     Mode mode() const override { return current; }
     qint64 position() const override { return at; }
     qint64 length() const override { return 1000; }
-    int play() override
+    void play() override
     {
         log << "play";
-        if (refusePlay)
-            return 1;
-        current = Mode::Playing;
-        return 0;
+        if (refusePlay) {
+            tell(Mode::Stopped, TSoundReport::Reason::Failed, TSoundReport::NoOutput);
+            return;
+        }
+        // Played to its end, the recording starts again from the beginning.
+        if (at >= length())
+            at = 0;
+        tell(Mode::Playing, TSoundReport::Reason::Started);
     }
-    int pause() override
+    void pause() override
     {
         log << "pause";
-        current = Mode::Paused;
-        return 0;
+        tell(Mode::Paused, TSoundReport::Reason::Paused);
     }
-    int resume() override
+    void resume() override
     {
         log << "resume";
         if (refuseResume)
-            return 1;
-        current = Mode::Playing;
-        return 0;
+            tell(Mode::Stopped, TSoundReport::Reason::Failed, TSoundReport::NoAnswer);
+        else
+            tell(Mode::Playing, TSoundReport::Reason::Resumed);
     }
-    int seekToStart() override
+    void seekToStart() override
     {
         log << "seek";
-        current = Mode::Stopped;
         at = 0;
-        return 0;
+        tell(Mode::Stopped, TSoundReport::Reason::Rewound);
     }
     // The recording plays to its end.
     void finish()
     {
-        current = Mode::Stopped;
         at = length();
-        notifyCompletion();
+        tell(Mode::Stopped, TSoundReport::Reason::AtEnd);
     }
-    void noticeWhilePlaying() { notifyCompletion(); }
+    void progressWhilePlaying() { tell(current, TSoundReport::Reason::Progress); }
+    // The sound output goes away while playing.
+    void lose() { tell(Mode::Stopped, TSoundReport::Reason::Failed, TSoundReport::OutputLost); }
+
+private:
+    void tell(Mode mode, TSoundReport::Reason reason, int error = 0)
+    {
+        current = mode;
+        TSoundReport report;
+        report.mode = mode == Mode::Playing  ? TSoundReport::Mode::Playing
+                      : mode == Mode::Paused ? TSoundReport::Mode::Paused
+                                             : TSoundReport::Mode::Stopped;
+        report.reason = reason;
+        report.error = error;
+        report.positionMs = at;
+        this->report(report);
+    }
 };
 
 ScriptedDevice *device = nullptr;
@@ -141,39 +159,63 @@ void TestPlayer::enabledSet_data()
     QTest::addColumn<QStringList>("steps");
     QTest::addColumn<QString>("buttons");
     QTest::addColumn<QStringList>("deviceLog");
+    QTest::addColumn<QString>("message");
+    const QString none;
 
-    QTest::newRow("opened") << "" << QStringList{} << "P-P" << QStringList{"open"};
-    QTest::newRow("playing") << "" << QStringList{"Play"} << "-PP" << QStringList{"open", "play"};
+    QTest::newRow("opened") << "" << QStringList{} << "P-P" << QStringList{"open"}
+        << none;
+    QTest::newRow("playing") << "" << QStringList{"Play"} << "-PP" << QStringList{"open", "play"}
+        << none;
     QTest::newRow("paused") << "" << QStringList{"Play", "Pause"} << "PPP"
-                            << QStringList{"open", "play", "pause"};
+                            << QStringList{"open", "play", "pause"}
+        << none;
     QTest::newRow("playing after resume") << "" << QStringList{"Play", "Pause", "Pause"} << "PPP"
-                                          << QStringList{"open", "play", "pause", "resume"};
+                                          << QStringList{"open", "play", "pause", "resume"}
+        << none;
     QTest::newRow("Play after resume goes on playing")
         << "" << QStringList{"Play", "Pause", "Pause", "Play"} << "-PP"
-        << QStringList{"open", "play", "pause", "resume", "play"};
+        << QStringList{"open", "play", "pause", "resume", "play"}
+        << none;
     QTest::newRow("pause again after resume")
         << "" << QStringList{"Play", "Pause", "Pause", "Pause"} << "PPP"
-        << QStringList{"open", "play", "pause", "resume", "pause"};
+        << QStringList{"open", "play", "pause", "resume", "pause"}
+        << none;
     QTest::newRow("played to the end")
-        << "" << QStringList{"Play", "end"} << "P-P" << QStringList{"open", "play"};
+        << "" << QStringList{"Play", "end"} << "P-P" << QStringList{"open", "play"}
+        << none;
     QTest::newRow("Play after the end starts from the beginning")
         << "" << QStringList{"Play", "end", "Play"} << "-PP"
-        << QStringList{"open", "play", "seek", "play"};
+        << QStringList{"open", "play", "play"}
+        << none;
     QTest::newRow("Prev while playing")
-        << "" << QStringList{"Play", "Prev"} << "P-P" << QStringList{"open", "play", "seek"};
+        << "" << QStringList{"Play", "Prev"} << "P-P" << QStringList{"open", "play", "seek"}
+        << none;
     QTest::newRow("Prev while paused") << "" << QStringList{"Play", "Pause", "Prev"} << "P-P"
-                                       << QStringList{"open", "play", "pause", "seek"};
-    QTest::newRow("a notice while playing changes nothing")
-        << "" << QStringList{"Play", "notice"} << "-PP" << QStringList{"open", "play"};
-    QTest::newRow("resume refused: plays as Play does")
-        << "refuse resume" << QStringList{"Play", "Pause", "Pause"} << "PPP"
-        << QStringList{"open", "play", "pause", "resume", "play"};
-    QTest::newRow("play refused: nothing changes")
-        << "refuse play" << QStringList{"Play"} << "P-P" << QStringList{"open", "play"};
+                                       << QStringList{"open", "play", "pause", "seek"}
+        << none;
+    QTest::newRow("progress while playing changes nothing")
+        << "" << QStringList{"Play", "progress"} << "-PP" << QStringList{"open", "play"}
+        << none;
+    QTest::newRow("no answer to resume: stands stopped")
+        << "refuse resume" << QStringList{"Play", "Pause", "Pause"} << "P-P"
+        << QStringList{"open", "play", "pause", "resume"}
+        << TSoundEngine::errorText(TSoundReport::NoAnswer);
+    QTest::newRow("no sound output: stands stopped")
+        << "refuse play" << QStringList{"Play"} << "P-P" << QStringList{"open", "play"}
+        << TSoundEngine::errorText(TSoundReport::NoOutput);
+    QTest::newRow("output lost while playing: stands stopped")
+        << "" << QStringList{"Play", "lost"} << "P-P" << QStringList{"open", "play"}
+        << TSoundEngine::errorText(TSoundReport::OutputLost);
+    QTest::newRow("Play after the output came back")
+        << "" << QStringList{"Play", "lost", "Play"} << "-PP"
+        << QStringList{"open", "play", "play"}
+        << TSoundEngine::errorText(TSoundReport::OutputLost);
     QTest::newRow("a device that cannot play")
-        << "cannot play" << QStringList{"Play"} << "--P" << QStringList{"open"};
+        << "cannot play" << QStringList{"Play"} << "--P" << QStringList{"open"}
+        << none;
     QTest::newRow("open failed: grey buttons ignore clicks")
-        << "open fails" << QStringList{"Play", "Pause", "Prev"} << "---" << QStringList{"open"};
+        << "open fails" << QStringList{"Play", "Pause", "Prev"} << "---" << QStringList{"open"}
+        << none;
 }
 
 void TestPlayer::enabledSet()
@@ -182,8 +224,17 @@ void TestPlayer::enabledSet()
     QFETCH(QStringList, steps);
     QFETCH(QString, buttons);
     QFETCH(QStringList, deviceLog);
+    QFETCH(QString, message);
 
     TMediaPlayer player;
+    QStringList messages;
+    player.setHandlerRunner([&messages](const std::function<void()> &handler) {
+        try {
+            handler();
+        } catch (const EMCIDeviceError &error) {
+            messages << error.message();
+        }
+    });
     player.resize(85, 30);
     player.show();
     device->openResult = setUp == "open fails" ? 263 : 0;
@@ -204,16 +255,21 @@ void TestPlayer::enabledSet()
     for (const QString &step : steps) {
         if (step == "end")
             device->finish();
-        else if (step == "notice")
-            device->noticeWhilePlaying();
+        else if (step == "progress")
+            device->progressWhilePlaying();
+        else if (step == "lost")
+            device->lose();
         else
             QTest::mouseClick(player.button(step == "Play"    ? Glyph::Play
                                             : step == "Pause" ? Glyph::Pause
                                                               : Glyph::Prev),
                               Qt::LeftButton);
     }
+    // Why the sound stopped is shown once the device's report has returned.
+    QCoreApplication::processEvents();
     QCOMPARE(buttonsEnabled(player), buttons);
     QCOMPARE(device->log, deviceLog);
+    QCOMPARE(messages, message.isEmpty() ? QStringList{} : QStringList{message});
 }
 
 void TestPlayer::keyboardAndScreenReader()
@@ -387,7 +443,7 @@ void TestPlayer::realDeviceOpens()
 
     const bool noOutput = error == TRecordingDevice::NoOutput;
     TRecordingDevice::setOutputCheck([noOutput] { return !noOutput; });
-    TRecordingDevice::setPluginPath(error == TRecordingDevice::NoPlayer
+    TSoundEngine::setPluginPath(error == TRecordingDevice::NoPlayer
                                         ? m_folder.filePath("nothing here.so")
                                         : QStringLiteral(SORAVIN_PLUGIN));
     TRecordingDevice real;

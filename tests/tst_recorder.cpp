@@ -114,7 +114,11 @@ void TestRecorder::states()
             recorder->button(TRecorder::PlayBackButton)->click();
         else if (step == "end" || step == "fail") {
             QVERIFY(m_script.device);
-            m_script.device->endByItself(step == "end" ? 0 : TSoundRecorder::MicrophoneLost);
+            if (step == "end")
+                m_script.device->endByItself(TSoundReport::Reason::AtEnd);
+            else
+                m_script.device->endByItself(TSoundReport::Reason::Failed,
+                                             TSoundRecorder::MicrophoneLost);
         }
     }
     // A failure that ends recording by itself is shown once its notice has returned.
@@ -181,7 +185,8 @@ void TestRecorder::stopsByItselfAtFiveMinutes()
     recorder->Record();
     QVERIFY(recorder->noteText().isEmpty());
     m_script.takeMs = TRecorder::longestTakeMs;
-    QTRY_COMPARE(recorder->mode(), TSoundRecorder::Mode::Idle);
+    m_script.device->endByItself(TSoundReport::Reason::Limit);
+    QCOMPARE(recorder->mode(), TSoundRecorder::Mode::Idle);
     QCOMPARE(recorder->timeText(), QStringLiteral("5:00"));
     QCOMPARE(recorder->noteText(), QStringLiteral("Recording stopped at 5 minutes."));
     QVERIFY(recorder->button(TRecorder::PlayBackButton)->isEnabled());

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTest>
 
 #include <QScopeGuard>
@@ -45,12 +46,18 @@ private slots:
     void playsToTheEndAndAgain();
     void serverGoneWhilePlayingThenBack();
     void followsTheDefaultOutput();
+    void playWhileTheServerIsGone();
+    void playWhileTheServerDoesNotAnswer();
     void noSoundOutput();
 
 private:
+    // Plays, and waits for the engine's answer.
+    void play();
     QTemporaryDir m_folder;
     QString m_recording;
     std::unique_ptr<TRecordingDevice> m_device;
+    QList<TSoundReport> m_reports;
+    // Reports that playing ended by itself: at the end or for a failure.
     int m_notices = 0;
 };
 
@@ -58,7 +65,9 @@ void TestSound::initTestCase()
 {
     QVERIFY2(!qEnvironmentVariable("SORAVIN_SESSION").isEmpty(),
              "run in a desktop session: tests/session.sh tst_sound");
-    TRecordingDevice::setPluginPath(QStringLiteral(SORAVIN_PLUGIN));
+    TSoundEngine::setPluginPath(QStringLiteral(SORAVIN_PLUGIN));
+    // Connected to the sound server before the first Play, as the program is once it is up.
+    TSoundEngine::instance().prepare();
     m_recording = m_folder.filePath("rising.mp3");
     QProcess sox;
     sox.start("sox",
@@ -71,15 +80,29 @@ void TestSound::initTestCase()
 void TestSound::init()
 {
     m_notices = 0;
+    m_reports.clear();
     m_device = std::make_unique<TRecordingDevice>();
-    m_device->setCompletionNotice([this] { ++m_notices; });
+    m_device->setReportReceiver([this](const TSoundReport &report) {
+        m_reports << report;
+        using Reason = TSoundReport::Reason;
+        if (report.reason == Reason::AtEnd || report.reason == Reason::Failed)
+            ++m_notices;
+    });
     QCOMPARE(m_device->open(m_recording), 0);
     QVERIFY(m_device->canPlay());
+}
+
+void TestSound::play()
+{
+    const qsizetype before = m_reports.size();
+    m_device->play();
+    QTRY_VERIFY_WITH_TIMEOUT(m_reports.size() > before, TSoundEngine::answerMs + 1000);
 }
 
 void TestSound::cleanup()
 {
     m_device.reset();
+    session("--sound-resume");
     // Whatever a test did to the sound server, the next one has it back.
     QProcess info;
     info.start("pactl", {"info"});
@@ -94,8 +117,9 @@ void TestSound::playsPausesResumesAndRewinds()
     QVERIFY(monitor.silentFor(200));
 
     // Heard from the start.
-    QCOMPARE(m_device->play(), 0);
+    play();
     QCOMPARE(m_device->mode(), TMediaDevice::Mode::Playing);
+    QCOMPARE(m_reports.last().reason, TSoundReport::Reason::Started);
     const QList<qint16> first = monitor.awaitSound(3000);
     QVERIFY2(!first.isEmpty(), "nothing heard after Play");
     QVERIFY2(std::abs(pitchOf(first) - pitchAt(50)) < 120,
@@ -103,8 +127,8 @@ void TestSound::playsPausesResumesAndRewinds()
 
     // Silent while paused, and the place is kept.
     QTest::qWait(1200);
-    QCOMPARE(m_device->pause(), 0);
-    QCOMPARE(m_device->mode(), TMediaDevice::Mode::Paused);
+    m_device->pause();
+    QTRY_COMPARE(m_device->mode(), TMediaDevice::Mode::Paused);
     const qint64 pausedAt = m_device->position();
     int silentMs = 0;
     const QList<qint16> beforePause = monitor.lastSound(800, monitorRate / 20, &silentMs);
@@ -114,7 +138,9 @@ void TestSound::playsPausesResumesAndRewinds()
     QVERIFY(beforePause.size() == monitorRate / 20);
 
     // Resumed where it paused: the pitch heard goes on from the last heard before the pause.
-    QCOMPARE(m_device->resume(), 0);
+    m_device->resume();
+    QTRY_COMPARE(m_device->mode(), TMediaDevice::Mode::Playing);
+    QCOMPARE(m_reports.last().reason, TSoundReport::Reason::Resumed);
     const QList<qint16> resumed = monitor.awaitSound(3000, monitorRate / 20);
     QVERIFY2(!resumed.isEmpty(), "nothing heard after resuming");
     QVERIFY2(std::abs(pitchOf(resumed) - pitchOf(beforePause)) < 250,
@@ -125,11 +151,12 @@ void TestSound::playsPausesResumesAndRewinds()
     QVERIFY2(pitchOf(resumed) > pitchAt(800), qPrintable(QString::number(pitchOf(resumed))));
 
     // Prev: silence, and the next Play starts from the beginning.
-    QCOMPARE(m_device->seekToStart(), 0);
-    QCOMPARE(m_device->mode(), TMediaDevice::Mode::Stopped);
+    m_device->seekToStart();
+    QTRY_COMPARE(m_device->mode(), TMediaDevice::Mode::Stopped);
+    QCOMPARE(m_reports.last().reason, TSoundReport::Reason::Rewound);
     QCOMPARE(m_device->position(), 0);
     QVERIFY2(monitor.silentFor(400), "sound after Prev");
-    QCOMPARE(m_device->play(), 0);
+    play();
     const QList<qint16> again = monitor.awaitSound(3000);
     QVERIFY2(!again.isEmpty(), "nothing heard after Prev and Play");
     QVERIFY2(std::abs(pitchOf(again) - pitchAt(50)) < 120,
@@ -140,15 +167,16 @@ void TestSound::playsToTheEndAndAgain()
 {
     Monitor monitor;
     QVERIFY(monitor.started());
-    QCOMPARE(m_device->play(), 0);
+    play();
     QTRY_COMPARE_WITH_TIMEOUT(m_notices, 1, int(seconds * 1000) + 5000);
     QCOMPARE(m_device->mode(), TMediaDevice::Mode::Stopped);
+    QCOMPARE(m_reports.last().reason, TSoundReport::Reason::AtEnd);
     QCOMPARE(m_device->position(), m_device->length());
     QVERIFY(monitor.silentFor(300));
 
     // Play after the end starts again from the beginning.
     monitor.take();
-    QCOMPARE(m_device->play(), 0);
+    play();
     const QList<qint16> again = monitor.awaitSound(3000);
     QVERIFY2(!again.isEmpty(), "nothing heard after the end and Play");
     QVERIFY2(std::abs(pitchOf(again) - pitchAt(50)) < 120,
@@ -160,21 +188,84 @@ void TestSound::serverGoneWhilePlayingThenBack()
     {
         Monitor monitor;
         QVERIFY(monitor.started());
-        QCOMPARE(m_device->play(), 0);
+        play();
         QVERIFY2(!monitor.awaitSound(3000).isEmpty(), "nothing heard after Play");
     }
-    // The server goes away: playback stops and says so, so that Play can be pressed again.
+    // The server goes away: playback stops and says why, so that Play can be pressed again.
     QVERIFY(session("--sound-stop"));
     QTRY_COMPARE_WITH_TIMEOUT(m_device->mode(), TMediaDevice::Mode::Stopped, 10000);
-    QVERIFY(m_notices >= 1);
+    QCOMPARE(m_notices, 1);
+    QCOMPARE(m_reports.last().reason, TSoundReport::Reason::Failed);
+    QCOMPARE(m_reports.last().error, int(TSoundReport::OutputLost));
+    const qint64 lostAt = m_device->position();
+    QVERIFY2(lostAt > 0, "the place where the sound went is kept");
 
-    // The server back: the next Play is heard.
+    // The server back: the next Play is heard, from where the sound went.
     QVERIFY(session("--sound-start"));
     Monitor monitor;
     QVERIFY(monitor.started());
-    QCOMPARE(m_device->play(), 0);
+    play();
+    QCOMPARE(m_device->mode(), TMediaDevice::Mode::Playing);
+    const QList<qint16> heard = monitor.awaitSound(5000);
+    QVERIFY2(!heard.isEmpty(), "nothing heard after the server came back");
+    QVERIFY2(pitchOf(heard) > pitchAt(lostAt) - 250,
+             qPrintable(QStringLiteral("heard %1 Hz after the sound went at %2 ms")
+                            .arg(pitchOf(heard))
+                            .arg(lostAt)));
+}
+
+void TestSound::playWhileTheServerIsGone()
+{
+    QVERIFY(session("--sound-stop"));
+    // No output answers: the device stands stopped and says so, within the engine's time.
+    QElapsedTimer clock;
+    clock.start();
+    play();
+    QVERIFY2(clock.elapsed() <= TSoundEngine::answerMs + 500, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(m_device->mode(), TMediaDevice::Mode::Stopped);
+    QCOMPARE(m_reports.last().reason, TSoundReport::Reason::Failed);
+    QVERIFY2(m_reports.last().error == TSoundReport::NoOutput ||
+                 m_reports.last().error == TSoundReport::NoAnswer,
+             qPrintable(QString::number(m_reports.last().error)));
+
+    QVERIFY(session("--sound-start"));
+    Monitor monitor;
+    QVERIFY(monitor.started());
+    play();
     QCOMPARE(m_device->mode(), TMediaDevice::Mode::Playing);
     QVERIFY2(!monitor.awaitSound(5000).isEmpty(), "nothing heard after the server came back");
+}
+
+void TestSound::playWhileTheServerDoesNotAnswer()
+{
+    // The server's processes stopped: it holds its connections and answers nothing.
+    QVERIFY(session("--sound-stall"));
+    QElapsedTimer clock;
+    clock.start();
+    m_device->play();
+    // The test's own events go on meanwhile: nothing here waits on the server.
+    int beats = 0;
+    QTimer beat;
+    connect(&beat, &QTimer::timeout, [&] { ++beats; });
+    beat.start(100);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_reports.isEmpty(), TSoundEngine::answerMs + 1000);
+    QVERIFY2(clock.elapsed() <= TSoundEngine::answerMs + 500, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY2(beats >= clock.elapsed() / 100 - 3, qPrintable(QString::number(beats)));
+    QCOMPARE(m_device->mode(), TMediaDevice::Mode::Stopped);
+    QCOMPARE(m_reports.last().error, int(TSoundReport::NoAnswer));
+
+    // The server answers again: the Play that got no answer is never heard, and a new Play is.
+    QVERIFY(session("--sound-resume"));
+    Monitor monitor;
+    QVERIFY(monitor.started());
+    QVERIFY2(monitor.silentFor(1500), "the Play that got no answer was heard");
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&] {
+            play();
+            return m_device->mode() == TMediaDevice::Mode::Playing;
+        }(),
+        40000);
+    QVERIFY2(!monitor.awaitSound(5000).isEmpty(), "nothing heard once the server answered");
 }
 
 void TestSound::followsTheDefaultOutput()
@@ -189,16 +280,14 @@ void TestSound::followsTheDefaultOutput()
         QProcess::execute("pactl", {"unload-module", module});
     });
 
-    // Ready on the first output, as the program is once it has started.
-    m_device->prepare();
-    QTest::qWait(1000);
+    QTest::qWait(500);
     QCOMPARE(QProcess::execute("pactl", {"set-default-sink", "soravin_other"}), 0);
     // Qt learns of the new output from the server's events; a loaded machine may take a while.
     QTest::qWait(1000);
 
     Monitor other(QStringLiteral("soravin_other"));
     QVERIFY(other.started());
-    QCOMPARE(m_device->play(), 0);
+    play();
     QVERIFY2(!other.awaitSound(3000).isEmpty(), "nothing heard on the new default output");
 }
 

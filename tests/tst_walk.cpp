@@ -6,9 +6,18 @@
 //
 // SORAVIN_WALK_EVENTS sets the number of events (1000 by default), SORAVIN_WALK_SEED the seed,
 // and SORAVIN_WALK_TRACE=1 prints every event.
+//
+// Built as tst_soundwalk (SORAVIN_WALK_REAL_SOUND), the program plays and records through the
+// real sound library in a desktop session (session.sh), while the session's sound server goes
+// away, comes back, stops answering and answers again at random times drawn from the same
+// seed. No step may then keep the program from its events for more than a few seconds, and the
+// only messages besides a missing file's are the sound's own.
 #include "app/unhlavni.h"
 #include "app/unmenu.h"
 #include "learner.h"
+#include "media/recordingdevice.h"
+#include "media/soundoutput.h"
+#include "media/soundrecorder.h"
 #include "testsupport.h"
 
 #include <QAbstractButton>
@@ -16,7 +25,9 @@
 #include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
@@ -78,6 +89,59 @@ const std::pair<Step, int> stepWeights[] = {
 };
 
 const QString typed = QStringLiteral("abc xyz ěščřžýáíé ůú.,?'-1");
+
+#ifdef SORAVIN_WALK_REAL_SOUND
+constexpr bool realSound = true;
+#else
+constexpr bool realSound = false;
+#endif
+
+// What the sound may say during a walk whose sound server misbehaves.
+bool isSoundMessage(const QString &text)
+{
+    for (int error = TSoundReport::NoOutput; error <= TSoundReport::Undecodable; ++error) {
+        if (errorDisplayText(TSoundEngine::errorText(error)) == text)
+            return true;
+    }
+    return false;
+}
+
+// The session's sound server misbehaving at random times from the walk's seed: it goes away
+// and comes back, or stops answering for a while and answers again. It runs beside the
+// program as a shell of its own, so the program's thread never waits for it.
+class SoundTrouble
+{
+public:
+    explicit SoundTrouble(quint32 seed)
+    {
+        const QString session = qEnvironmentVariable("SORAVIN_SESSION");
+        m_shell.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_shell.start("bash", {"-c", QStringLiteral(R"(
+            RANDOM=%1
+            while :; do
+                sleep "$((RANDOM % 30 / 10)).$((RANDOM % 10))"
+                case $((RANDOM % 3)) in
+                0) "%2" --sound-stop; sleep "0.$((RANDOM % 10))"; "%2" --sound-start ;;
+                1) "%2" --sound-stall; sleep "$((RANDOM % 4 / 2)).$((RANDOM % 10))"; "%2" --sound-resume ;;
+                2) "%2" --sound-stall; sleep "0.$((RANDOM % 5))"; "%2" --sound-resume ;;
+                esac
+            done)")
+                                                   .arg(seed % 32768)
+                                                   .arg(session)});
+    }
+    ~SoundTrouble()
+    {
+        m_shell.kill();
+        m_shell.waitForFinished(5000);
+        // Whatever state it was left in, the server answers again.
+        const QString session = qEnvironmentVariable("SORAVIN_SESSION");
+        QProcess::execute(session, {"--sound-resume"});
+        QProcess::execute(session, {"--sound-start"});
+    }
+
+private:
+    QProcess m_shell;
+};
 
 class Walk
 {
@@ -297,6 +361,14 @@ void TestWalk::randomWalk()
     QCOMPARE(homeBefore, QStringList{});
 
     qint64 rssAtReference = 0;
+    std::unique_ptr<SoundTrouble> trouble;
+    if (realSound) {
+        QVERIFY2(!qEnvironmentVariable("SORAVIN_SESSION").isEmpty(),
+                 "run in a desktop session: tests/session.sh tst_soundwalk");
+        trouble = std::make_unique<SoundTrouble>(seed);
+    }
+    // The longest that one step kept the program from its events.
+    qint64 longestStepMs = 0;
     {
         StartedProgram program(folder.path());
         QCOMPARE(program.messages, QStringList{});
@@ -310,7 +382,10 @@ void TestWalk::randomWalk()
         for (qint64 event = 1; event <= events; ++event) {
             const bool awayBefore = walk.awayCount() > 0;
             const qsizetype messagesBefore = program.messages.size();
+            QElapsedTimer stepClock;
+            stepClock.start();
             const QString done = walk.step();
+            longestStepMs = std::max(longestStepMs, stepClock.elapsed());
             if (QTest::currentTestFailed())
                 return;
             if (trace)
@@ -321,7 +396,9 @@ void TestWalk::randomWalk()
             const QString where = "the last events:\n" + lastSteps.join(u'\n');
 
             // A message comes only from a read of a file that is away, and says so.
-            const QStringList shown = program.messages.mid(messagesBefore);
+            QStringList shown = program.messages.mid(messagesBefore);
+            if (realSound)
+                shown.removeIf(isSoundMessage);
             if (!shown.isEmpty()) {
                 QVERIFY2(awayBefore || walk.awayCount() > 0, qPrintable(where));
                 QVERIFY2(shown == QStringList(shown.size(), "File not found."), qPrintable(where));
@@ -337,6 +414,10 @@ void TestWalk::randomWalk()
         const qint64 rssAtEnd = statusKilobytes("VmRSS");
         qInfo("walk: at the end VmRSS %lld kB, VmHWM %lld kB; %lld messages; %s", rssAtEnd,
               statusKilobytes("VmHWM"), qint64(program.messages.size()), qPrintable(walk.counts()));
+        qInfo("walk: the longest step took %lld ms", longestStepMs);
+        // Nothing waits on the sound server: the engine answers for it within its time.
+        QVERIFY2(longestStepMs < 3 * TSoundEngine::answerMs,
+                 qPrintable(QStringLiteral("a step took %1 ms").arg(longestStepMs)));
         QVERIFY(rssAtReference > 0);
         QVERIFY2(
             rssAtEnd <= rssAtReference + 30 * 1024,
@@ -372,6 +453,7 @@ extern "C" const char *__asan_default_options()
 // library records a folder in /tmp under ~/.config/pulse when the recording is first played).
 int main(int argc, char **argv)
 {
+    const QByteArray sessionRuntime = qgetenv("XDG_RUNTIME_DIR");
     char home[] = "/tmp/soravin-walk-home-XXXXXX";
     char runtime[] = "/tmp/soravin-walk-runtime-XXXXXX";
     if (!mkdtemp(home) || !mkdtemp(runtime))
@@ -384,8 +466,19 @@ int main(int argc, char **argv)
         unsetenv(variable);
 
     int result = 0;
+    if (realSound) {
+        // The session's sound server, whose sockets lie in the session's runtime folder.
+        QDir(QString::fromLocal8Bit(runtime)).removeRecursively();
+        setenv("XDG_RUNTIME_DIR", sessionRuntime.constData(), 1);
+    }
     {
         QApplication application(argc, argv);
+#ifdef SORAVIN_WALK_REAL_SOUND
+        TSoundEngine::setBackendFactory({});
+        TSoundEngine::setPluginPath(QStringLiteral(SORAVIN_PLUGIN));
+        TRecordingDevice::setOutputCheck(hasSoundOutput);
+        TSoundRecorder::setFactory({});
+#endif
         TestWalk test;
         result = QTest::qExec(&test, argc, argv);
     }

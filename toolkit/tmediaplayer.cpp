@@ -23,18 +23,6 @@ TMediaPlayer::DeviceFactory &deviceFactory()
     return factory;
 }
 
-// The players whose device gets ready once the program has started, and whether it has.
-struct Readiness
-{
-    std::vector<QPointer<TMediaPlayer>> waiting;
-    bool started = false;
-};
-Readiness &readiness()
-{
-    static Readiness state;
-    return state;
-}
-
 // The glyph's outline in a 29 x 30 button, centred.
 QPainterPath glyphPath(TPlayerButton::Glyph glyph)
 {
@@ -185,14 +173,14 @@ TMediaPlayer::TMediaPlayer(QWidget *parent) : QWidget(parent), m_device(deviceFa
     connect(m_buttons[0], &QAbstractButton::clicked, this, &TMediaPlayer::Play);
     connect(m_buttons[1], &QAbstractButton::clicked, this, &TMediaPlayer::Pause);
     connect(m_buttons[2], &QAbstractButton::clicked, this, &TMediaPlayer::Previous);
-    m_device->setCompletionNotice([this] { completionNotice(); });
+    m_device->setReportReceiver([this](const TSoundReport &report) { reported(report); });
     setEnabledButtons(false, false, false);
 }
 
 TMediaPlayer::~TMediaPlayer()
 {
     // The recording is closed with the player, which ends any playback at once.
-    m_device->setCompletionNotice({});
+    m_device->setReportReceiver({});
     m_device->close();
 }
 
@@ -211,12 +199,7 @@ void TMediaPlayer::applyDesign(const TMediaPlayerDesign &design)
 
 void TMediaPlayer::programStarted()
 {
-    Readiness &state = readiness();
-    state.started = true;
-    for (const QPointer<TMediaPlayer> &player : std::exchange(state.waiting, {})) {
-        if (player && player->m_open)
-            player->m_device->prepare();
-    }
+    TSoundEngine::instance().prepare();
 }
 
 void enableButtons(const std::array<TPlayerButton *, 3> &buttons,
@@ -257,10 +240,6 @@ void TMediaPlayer::Open()
     if (m_error != 0)
         throw EMCIDeviceError(errorText(m_error));
     m_open = true;
-    if (readiness().started)
-        m_device->prepare();
-    else
-        readiness().waiting.push_back(this);
     m_canPlay = m_device->canPlay();
     setEnabledButtons(m_canPlay, false, true);
     if (m_device->mode() == TMediaDevice::Mode::Playing)
@@ -275,22 +254,10 @@ QString TMediaPlayer::errorText(int code) const
     return text.isEmpty() ? QStringLiteral("Unknown error code") : text;
 }
 
-int TMediaPlayer::playFromHere()
-{
-    if (m_device->length() > 0 && m_device->position() >= m_device->length()) {
-        if (const int code = m_device->seekToStart())
-            return code;
-    }
-    return m_device->play();
-}
-
 void TMediaPlayer::Play()
 {
-    if (!m_open)
-        return;
-    m_error = playFromHere();
-    if (m_error == 0)
-        setEnabledButtons(false, true, m_buttons[2]->isEnabled());
+    if (m_open)
+        m_device->play();
 }
 
 void TMediaPlayer::Pause()
@@ -299,38 +266,59 @@ void TMediaPlayer::Pause()
         return;
     switch (m_device->mode()) {
     case TMediaDevice::Mode::Playing:
-        m_error = m_device->pause();
+        m_device->pause();
         break;
     case TMediaDevice::Mode::Paused:
-        m_error = m_device->resume();
-        if (m_error != 0)
-            m_error = playFromHere();
+        m_device->resume();
         break;
     default:
         // Any other mode: nothing to pause or resume.
-        m_error = 0;
         break;
     }
-    if (m_error == 0)
-        setEnabledButtons(m_canPlay, m_buttons[1]->isEnabled(), m_buttons[2]->isEnabled());
 }
 
 void TMediaPlayer::Previous()
 {
+    if (m_open)
+        m_device->seekToStart();
+}
+
+void TMediaPlayer::reported(const TSoundReport &report)
+{
     if (!m_open)
         return;
-    m_error = m_device->seekToStart();
-    if (m_error == 0) {
-        setEnabledButtons(m_canPlay, false, m_buttons[2]->isEnabled());
+    const bool prev = m_buttons[2]->isEnabled();
+    using Reason = TSoundReport::Reason;
+    switch (report.reason) {
+    case Reason::Started:
+        setEnabledButtons(false, true, prev);
+        break;
+    case Reason::Paused:
+    case Reason::Resumed:
+        setEnabledButtons(m_canPlay, m_buttons[1]->isEnabled(), prev);
+        break;
+    case Reason::Rewound:
+        setEnabledButtons(m_canPlay, false, prev);
         // Back at the start, the learner's next press is Play.
         if (m_buttons[2]->hasFocus() && m_buttons[0]->isEnabled())
             m_buttons[0]->setFocus(Qt::OtherFocusReason);
+        break;
+    case Reason::Progress:
+        break;
+    default:
+        // Stopped by itself, at the end or for a failure: the player acts on the mode it
+        // finds, not on how playback ended.
+        if (report.mode == TSoundReport::Mode::Stopped)
+            setEnabledButtons(m_canPlay, false, prev);
+        break;
     }
-}
-
-void TMediaPlayer::completionNotice()
-{
-    // The player acts on the mode it finds, not on how playback ended.
-    if (m_open && m_device->mode() == TMediaDevice::Mode::Stopped)
-        setEnabledButtons(m_canPlay, false, m_buttons[2]->isEnabled());
+    if (report.reason == Reason::Failed && report.error != TSoundReport::NoError) {
+        m_error = report.error;
+        // Shown once the report has returned, so the message box does not wait inside it.
+        const QString text = TSoundEngine::errorText(report.error);
+        QTimer::singleShot(0, this, [this, text] {
+            if (m_run)
+                m_run([text] { throw EMCIDeviceError(text); });
+        });
+    }
 }

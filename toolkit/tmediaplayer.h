@@ -45,6 +45,10 @@ public:
     ~TMediaPlayer() override;
 
     void applyDesign(const TMediaPlayerDesign &design);
+    // Where the player shows why the sound stopped or did not start, so the message comes
+    // from the program's error display; the window sets it. Without one, errors escape.
+    using HandlerRunner = std::function<void(const std::function<void()> &)>;
+    void setHandlerRunner(HandlerRunner run) { m_run = std::move(run); }
 
     QString FileName;
     // Opens FileName, closing a recording that is open. Throws EMCIDeviceError with the
@@ -69,15 +73,13 @@ public:
     using DeviceFactory = std::function<std::unique_ptr<TMediaDevice>()>;
     static void setDeviceFactory(DeviceFactory factory);
 
-    // Called once the program has started and waits for the learner: the device gets ready
-    // to play, so that the first Play is heard at once.
+    // Called once the program has started and waits for the learner: the sound engine starts
+    // and connects to the sound system, so that the first Play is heard at once.
     static void programStarted();
 
 private:
-    void completionNotice();
+    void reported(const TSoundReport &report);
     void setEnabledButtons(bool play, bool pause, bool prev);
-    // Play, with the rewind of a recording that has been played to its end.
-    int playFromHere();
 
     std::unique_ptr<TMediaDevice> m_device;
     std::array<TPlayerButton *, 3> m_buttons{};
@@ -85,4 +87,5 @@ private:
     bool m_canPlay = false;
     int m_error = 0;
     QString (*m_errorText)(int code) = nullptr;
+    HandlerRunner m_run;
 };

@@ -5,6 +5,7 @@
 
 #include <QPainter>
 #include <QPointer>
+#include <QTimer>
 
 #include <algorithm>
 #include <vector>
@@ -72,8 +73,6 @@ TRecorder::TRecorder(QWidget *parent) : QWidget(parent)
     m_note = new QLabel(this);
     m_note->setObjectName(QStringLiteral("Note"));
 
-    m_ticker.setInterval(50);
-    connect(&m_ticker, &QTimer::timeout, this, &TRecorder::tick);
     recorders().push_back(this);
     showState();
 }
@@ -81,10 +80,9 @@ TRecorder::TRecorder(QWidget *parent) : QWidget(parent)
 TRecorder::~TRecorder()
 {
     std::erase(recorders(), this);
-    if (m_device) {
-        m_device->stopped = nullptr;
-        m_device->stop();
-    }
+    // The take and any sound of it go with the device.
+    if (m_device)
+        m_device->reported = nullptr;
 }
 
 void TRecorder::applyDesign(const TRecorderDesign &design)
@@ -134,19 +132,13 @@ void TRecorder::Record()
         m_onRecord();
     quietOthers();
     if (!m_device) {
-        // The microphone's libraries are loaded now, at the first Record, never at start-up.
+        // The recorder's place in the sound engine is made at the first Record.
         m_device = TSoundRecorder::make();
-        if (!m_device)
-            throw ERecorderError(TSoundRecorder::errorText(TSoundRecorder::NoRecorder));
-        m_device->stopped = [this](int error) { deviceStopped(error); };
+        m_device->reported = [this](const TSoundReport &report) { reported(report); };
     }
-    if (m_device->mode() != TSoundRecorder::Mode::Idle)
-        m_device->stop();
     m_note->clear();
-    const int error = m_device->record();
+    m_device->record();
     showState();
-    if (error != 0)
-        throw ERecorderError(TSoundRecorder::errorText(error));
 }
 
 void TRecorder::Stop()
@@ -160,35 +152,23 @@ void TRecorder::PlayBack()
 {
     if (!hasTake())
         return;
-    if (m_device->mode() != TSoundRecorder::Mode::Idle)
-        m_device->stop();
     m_note->clear();
-    const int error = m_device->playBack();
+    m_device->playBack();
     showState();
-    if (error != 0)
-        throw ERecorderError(TSoundRecorder::errorText(error));
 }
 
-void TRecorder::deviceStopped(int error)
+void TRecorder::reported(const TSoundReport &report)
 {
-    showState();
-    if (error == 0)
-        return;
-    // Shown once the device's own notice has returned, so the message box does not wait
-    // inside it.
-    QTimer::singleShot(0, this, [this, error] {
-        run([error] { throw ERecorderError(TSoundRecorder::errorText(error)); });
-    });
-}
-
-void TRecorder::tick()
-{
-    if (mode() == TSoundRecorder::Mode::Recording && m_device->recordedMs() >= longestTakeMs) {
-        m_device->stop();
+    if (report.reason == TSoundReport::Reason::Limit) {
         m_note->setText(QStringLiteral("Recording stopped at 5 minutes."));
         m_note->setAccessibleName(m_note->text());
     }
     showState();
+    if (report.reason != TSoundReport::Reason::Failed || report.error == TSoundReport::NoError)
+        return;
+    // Shown once the report has returned, so the message box does not wait inside it.
+    const QString text = TSoundRecorder::errorText(report.error);
+    QTimer::singleShot(0, this, [this, text] { run([text] { throw ERecorderError(text); }); });
 }
 
 void TRecorder::showState()
@@ -218,10 +198,6 @@ void TRecorder::showState()
         m_level = level;
         m_meter->update();
     }
-    if (now == TSoundRecorder::Mode::Idle)
-        m_ticker.stop();
-    else if (!m_ticker.isActive())
-        m_ticker.start();
 }
 
 void TRecorder::setEnabledButtons(bool record, bool stop, bool playBack)

@@ -5,7 +5,6 @@
 #include "toolkit/tmediaplayer.h"
 
 #include <QLabel>
-#include <QTimer>
 #include <QWidget>
 
 #include <array>
@@ -21,7 +20,7 @@ class TRecorder : public QWidget
     Q_OBJECT
 public:
     enum Button { RecordButton, StopButton, PlayBackButton };
-    static constexpr qint64 longestTakeMs = 5 * 60 * 1000;
+    static constexpr qint64 longestTakeMs = TSoundEngine::longestTakeMs;
 
     explicit TRecorder(QWidget *parent = nullptr);
     ~TRecorder() override;
@@ -32,8 +31,9 @@ public:
     using HandlerRunner = std::function<void(const std::function<void()> &)>;
     void setHandlerRunner(HandlerRunner run) { m_run = std::move(run); }
 
-    // Start a new take (replacing the last one), end recording or playing back, and play the
-    // take from its start. Record and Play back throw ERecorderError when the device cannot.
+    // Start a new take (replacing the last one once it has begun), end recording or playing
+    // back, and play the take from its start. The buttons follow the device's reports; a
+    // failure shows its message through the handler runner.
     void Record();
     void Stop();
     void PlayBack();
@@ -53,8 +53,7 @@ public:
 
 private:
     void run(const std::function<void()> &handler);
-    void deviceStopped(int error);
-    void tick();
+    void reported(const TSoundReport &report);
     void showState();
     void setEnabledButtons(bool record, bool stop, bool playBack);
     // Every other recorder stops: there is one microphone and one learner to listen.
@@ -65,7 +64,6 @@ private:
     QLabel *m_time = nullptr;
     QWidget *m_meter = nullptr;
     QLabel *m_note = nullptr;
-    QTimer m_ticker;
     double m_level = 0;
     std::function<void()> m_onRecord;
     HandlerRunner m_run;

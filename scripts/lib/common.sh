@@ -3,11 +3,10 @@ set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 
-BUILD_PACKAGES=(cmake make g++ pkg-config qt6-base-dev qt6-multimedia-dev qt6-5compat-dev
-                libmpg123-dev libpulse-dev
+BUILD_PACKAGES=(cmake make g++ pkg-config qt6-base-dev qt6-5compat-dev
+                libmpg123-dev libsdl2-dev
                 libgl-dev)
-RUNTIME_PACKAGES=(qt6-qpa-plugins fonts-liberation2 fontconfig
-                  gstreamer1.0-plugins-base gstreamer1.0-plugins-good)
+RUNTIME_PACKAGES=(qt6-qpa-plugins fonts-liberation2 fontconfig)
 # The Debian package: dpkg-shlibdeps (dpkg-dev) and file find its library dependencies.
 PACKAGE_PACKAGES=(dpkg-dev file lintian)
 # The speech recogniser and its US English model write down the listening recording,

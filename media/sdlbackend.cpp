@@ -1,0 +1,152 @@
+// The sound plugin: the computer's sound output and microphone through SDL's audio, which
+// speaks to PipeWire, PulseAudio, or ALSA where no sound server runs. It is the only part of
+// the program that links a sound library, and the sound engine loads it on its own thread
+// once the program is up: every call here may wait on the sound server.
+//
+// Streams are opened on the default device by no name, so the sound server routes them to
+// its current default and moves them with the desktop's own policy. Once a device has been
+// lost or an open has failed, SDL's connection to the server is taken for spent: its audio is
+// started anew before the next open, so a sound server that has come back is found again.
+#include "media/soundbackend.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+class SdlBackend;
+
+class SdlStream final : public TSoundStream
+{
+public:
+    SdlStream(SdlBackend *backend, SDL_AudioDeviceID device, bool input)
+        : m_backend(backend), m_device(device), m_input(input)
+    {
+    }
+    ~SdlStream() override;
+
+    bool alive() override;
+    void setPaused(bool paused) override { SDL_PauseAudioDevice(m_device, paused ? 1 : 0); }
+    bool write(const char *data, size_t size) override
+    {
+        return !m_input && SDL_QueueAudio(m_device, data, Uint32(size)) == 0;
+    }
+    size_t pending() override { return m_input ? 0 : SDL_GetQueuedAudioSize(m_device); }
+    void drop() override
+    {
+        if (!m_input)
+            SDL_ClearQueuedAudio(m_device);
+    }
+    size_t read(char *into, size_t size) override
+    {
+        return m_input ? SDL_DequeueAudio(m_device, into, Uint32(size)) : 0;
+    }
+
+private:
+    SdlBackend *m_backend;
+    SDL_AudioDeviceID m_device;
+    bool m_input;
+};
+
+class SdlBackend final : public TSoundBackend
+{
+public:
+    ~SdlBackend() override
+    {
+        if (m_started)
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+
+    void prepare() override { start(); }
+
+    std::unique_ptr<TSoundStream> openOutput(const TSoundFormat &format, Error *error) override
+    {
+        return open(format, false, error);
+    }
+
+    std::unique_ptr<TSoundStream> openInput(const TSoundFormat &format, Error *error) override
+    {
+        return open(format, true, error);
+    }
+
+    void streamClosed() { --m_streams; }
+    void deviceLost() { m_spent = true; }
+
+private:
+    bool start()
+    {
+        if (m_started && m_spent && m_streams == 0) {
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            m_started = false;
+        }
+        if (m_started)
+            return true;
+        // The name that the desktop's sound settings show for the program's streams; monitors
+        // of outputs are not microphones.
+        SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "Soravin");
+        SDL_SetHint(SDL_HINT_AUDIO_INCLUDE_MONITORS, "0");
+        m_started = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+        m_spent = !m_started;
+        return m_started;
+    }
+
+    // Whether the sound system lists a microphone: monitors of outputs are left out of the
+    // list, so a computer with none has no input to record from.
+    static bool hasMicrophone() { return SDL_GetNumAudioDevices(1) > 0; }
+
+    std::unique_ptr<TSoundStream> open(const TSoundFormat &format, bool input, Error *error)
+    {
+        *error = input ? NoInput : NoOutput;
+        if (!start())
+            return nullptr;
+        if (input && !hasMicrophone())
+            return nullptr;
+        SDL_AudioSpec wanted{};
+        wanted.freq = format.rate;
+        wanted.format = AUDIO_S16SYS;
+        wanted.channels = Uint8(format.channels);
+        // About 23 ms at 44.1 kHz: the first sound comes soon, and a stall of the program's
+        // own thread is bridged by what waits in the queue.
+        wanted.samples = 1024;
+        SDL_AudioSpec obtained{};
+        const SDL_AudioDeviceID device =
+            SDL_OpenAudioDevice(nullptr, input ? 1 : 0, &wanted, &obtained, 0);
+        if (device == 0) {
+            m_spent = true;
+            if (input && std::strstr(SDL_GetError(), "ccess"))
+                *error = InputRefused;
+            return nullptr;
+        }
+        *error = Opened;
+        ++m_streams;
+        return std::make_unique<SdlStream>(this, device, input);
+    }
+
+    bool m_started = false;
+    bool m_spent = false;
+    int m_streams = 0;
+};
+
+SdlStream::~SdlStream()
+{
+    SDL_CloseAudioDevice(m_device);
+    m_backend->streamClosed();
+}
+
+bool SdlStream::alive()
+{
+    // A device that SDL has found disconnected stands stopped; an open one plays or pauses.
+    if (SDL_GetAudioDeviceStatus(m_device) != SDL_AUDIO_STOPPED)
+        return true;
+    m_backend->deviceLost();
+    return false;
+}
+
+} // namespace
+
+extern "C" __attribute__((visibility("default"))) TSoundBackend *soravinMakeSoundBackend()
+{
+    return new SdlBackend;
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QtGlobal>
+
+#include <cstddef>
+#include <memory>
+
+// 16-bit signed samples, interleaved, at a rate and a number of channels.
+struct TSoundFormat
+{
+    int rate = 44100;
+    int channels = 1;
+    int bytesPerFrame() const { return 2 * channels; }
+    qint64 msFor(qint64 bytes) const { return bytes / bytesPerFrame() * 1000 / rate; }
+    qint64 bytesFor(qint64 ms) const { return ms * rate / 1000 * bytesPerFrame(); }
+};
+
+// One opened output or input of a sound library. A stream starts paused. Every call may wait
+// on the sound server, so only the sound engine's thread makes them.
+class TSoundStream
+{
+public:
+    virtual ~TSoundStream() = default;
+
+    // False once the device has gone: the sound server went away, or the device was removed.
+    virtual bool alive() = 0;
+    virtual void setPaused(bool paused) = 0;
+
+    // An output: hands samples on to be played; how many bytes wait to be played; drops them.
+    virtual bool write(const char *, size_t) { return false; }
+    virtual size_t pending() { return 0; }
+    virtual void drop() {}
+
+    // An input: takes up to size bytes of what was recorded; how many it gave.
+    virtual size_t read(char *, size_t) { return 0; }
+};
+
+// The sound library behind the sound engine: opens the current default output or input.
+class TSoundBackend
+{
+public:
+    enum Error { Opened = 0, NoOutput, NoInput, InputRefused };
+
+    virtual ~TSoundBackend() = default;
+
+    // Connects to the sound system ahead of the first stream, so that it opens at once.
+    virtual void prepare() {}
+    virtual std::unique_ptr<TSoundStream> openOutput(const TSoundFormat &format, Error *error) = 0;
+    virtual std::unique_ptr<TSoundStream> openInput(const TSoundFormat &format, Error *error) = 0;
+};
+
+// The function that the sound plugin exports to make its back end.
+using TMakeSoundBackend = TSoundBackend *();
+inline constexpr const char *makeSoundBackendSymbol = "soravinMakeSoundBackend";

@@ -1,0 +1,779 @@
+#include "media/soundengine.h"
+
+#include "media/mp3decoder.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QLibrary>
+#include <QPointer>
+#include <QThread>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+TSoundEngine::BackendFactory &backendFactory()
+{
+    static TSoundEngine::BackendFactory factory;
+    return factory;
+}
+
+QString &pluginOverride()
+{
+    static QString path;
+    return path;
+}
+
+// How far ahead of what is heard the engine hands samples on: enough to ride over a busy
+// moment of the machine, little enough that a pause or Prev is heard at once.
+constexpr qint64 aheadMs = 300;
+// What the sound output still holds once nothing waits in the queue.
+constexpr qint64 drainMs = 150;
+// The engine's beat while something plays or records.
+constexpr int tickMs = 20;
+constexpr qint64 playerProgressMs = 200;
+constexpr qint64 recorderProgressMs = 50;
+// A microphone that sends nothing for this long is gone, though the server may not say so.
+constexpr qint64 silentInputMs = 3000;
+// The recorders' format: a voice needs no more; five minutes take 26 MB.
+constexpr TSoundFormat takeFormat{44100, 1};
+
+using Mode = TSoundReport::Mode;
+using Reason = TSoundReport::Reason;
+
+} // namespace
+
+// The engine's state, on the engine's thread: the back end, the player's recording and the
+// recorders' takes. Every function runs there.
+class SoundCore final : public QObject
+{
+public:
+    using Report = std::function<void(int unit, qint64 command, const TSoundReport &)>;
+    explicit SoundCore(Report report) : m_report(std::move(report))
+    {
+        // A child, so that it moves to the engine's thread with the core.
+        m_ticker = new QTimer(this);
+        m_ticker->setInterval(tickMs);
+        connect(m_ticker, &QTimer::timeout, this, [this] { tick(); });
+    }
+
+    void warmUp()
+    {
+        if (TSoundBackend *backend = this->backend())
+            backend->prepare();
+    }
+
+    void setRecording(int unit, const QString &path, qint64 lengthMs)
+    {
+        Player &player = m_players[unit];
+        player = Player{};
+        player.path = path;
+        player.lengthMs = lengthMs;
+    }
+
+    void removeUnit(int unit)
+    {
+        m_players.erase(unit);
+        m_recorders.erase(unit);
+    }
+
+    void stopAll()
+    {
+        m_players.clear();
+        m_recorders.clear();
+        m_ticker->stop();
+        m_backend.reset();
+    }
+
+    void play(int unit, qint64 command, QDeadlineTimer deadline)
+    {
+        const auto found = m_players.find(unit);
+        if (found == m_players.end())
+            return;
+        Player &player = found->second;
+        if (deadline.hasExpired())
+            return;
+        if (player.mode == Mode::Playing) {
+            send(unit, command, player, Reason::Started);
+            return;
+        }
+        if (player.mode == Mode::Paused && player.output && player.output->alive()) {
+            player.output->setPaused(false);
+            player.mode = Mode::Playing;
+            send(unit, command, player, Reason::Started);
+            m_ticker->start();
+            return;
+        }
+        if (player.atEnd) {
+            player.placeMs = 0;
+            player.atEnd = false;
+        }
+        startPlayer(unit, command, deadline, player, Reason::Started);
+    }
+
+    void pauseOrResume(int unit, qint64 command, QDeadlineTimer deadline)
+    {
+        const auto found = m_players.find(unit);
+        if (found == m_players.end())
+            return;
+        Player &player = found->second;
+        if (deadline.hasExpired())
+            return;
+        if (player.mode == Mode::Playing) {
+            player.output->setPaused(true);
+            player.mode = Mode::Paused;
+            send(unit, command, player, Reason::Paused);
+        } else if (player.mode == Mode::Paused) {
+            if (player.output && player.output->alive()) {
+                player.output->setPaused(false);
+                player.mode = Mode::Playing;
+                send(unit, command, player, Reason::Resumed);
+                m_ticker->start();
+            } else {
+                startPlayer(unit, command, deadline, player, Reason::Resumed);
+            }
+        } else {
+            send(unit, command, player, Reason::Progress);
+        }
+    }
+
+    void rewind(int unit, qint64 command)
+    {
+        const auto found = m_players.find(unit);
+        if (found == m_players.end())
+            return;
+        Player &player = found->second;
+        player.output.reset();
+        player.placeMs = 0;
+        player.atEnd = false;
+        player.mode = Mode::Stopped;
+        send(unit, command, player, Reason::Rewound);
+    }
+
+    void record(int unit, qint64 command, QDeadlineTimer deadline)
+    {
+        if (deadline.hasExpired())
+            return;
+        Recorder &recorder = m_recorders[unit];
+        endRecorder(recorder);
+        TSoundBackend::Error error = TSoundBackend::NoInput;
+        TSoundBackend *backend = this->backend();
+        std::unique_ptr<TSoundStream> input =
+            backend ? backend->openInput(takeFormat, &error) : nullptr;
+        if (deadline.hasExpired()) {
+            send(unit, command, recorder, Reason::Failed, TSoundReport::NoAnswer);
+            return;
+        }
+        if (!input) {
+            const int why = !backend                              ? TSoundReport::NoSoundLibrary
+                            : error == TSoundBackend::InputRefused ? TSoundReport::MicrophoneRefused
+                                                                   : TSoundReport::NoMicrophone;
+            send(unit, command, recorder, Reason::Failed, why);
+            return;
+        }
+        // The last take stays until the new one has its first samples.
+        recorder.previous = std::exchange(recorder.take, {});
+        recorder.begun = false;
+        recorder.input = std::move(input);
+        recorder.input->setPaused(false);
+        recorder.mode = Mode::Recording;
+        recorder.sinceInput.start();
+        recorder.sinceProgress.start();
+        send(unit, command, recorder, Reason::Started);
+        m_ticker->start();
+    }
+
+    void playBack(int unit, qint64 command, QDeadlineTimer deadline)
+    {
+        if (deadline.hasExpired())
+            return;
+        Recorder &recorder = m_recorders[unit];
+        endRecorder(recorder);
+        if (recorder.take.isEmpty()) {
+            send(unit, command, recorder, Reason::Stopped);
+            return;
+        }
+        TSoundBackend::Error error = TSoundBackend::NoOutput;
+        TSoundBackend *backend = this->backend();
+        std::unique_ptr<TSoundStream> output =
+            backend ? backend->openOutput(takeFormat, &error) : nullptr;
+        if (deadline.hasExpired() || !output) {
+            send(unit, command, recorder, Reason::Failed,
+                 deadline.hasExpired() ? TSoundReport::NoAnswer
+                 : backend             ? TSoundReport::NoOutput
+                                       : TSoundReport::NoSoundLibrary);
+            return;
+        }
+        recorder.output = std::move(output);
+        recorder.handedOn = 0;
+        recorder.drained = false;
+        feed(recorder);
+        recorder.output->setPaused(false);
+        recorder.mode = Mode::Playing;
+        recorder.sinceProgress.start();
+        send(unit, command, recorder, Reason::Started);
+        m_ticker->start();
+    }
+
+    void stop(int unit, qint64 command)
+    {
+        Recorder &recorder = m_recorders[unit];
+        endRecorder(recorder);
+        send(unit, command, recorder, Reason::Stopped);
+    }
+
+private:
+    struct Player
+    {
+        QString path;
+        qint64 lengthMs = 0;
+        std::unique_ptr<Mp3Decoder> decoder;
+        std::unique_ptr<TSoundStream> output;
+        Mode mode = Mode::Stopped;
+        // Where the recording stands while no output is open.
+        qint64 placeMs = 0;
+        bool atEnd = false;
+        bool draining = false;
+        QElapsedTimer drainingFor;
+        QElapsedTimer sinceProgress;
+    };
+
+    struct Recorder
+    {
+        QByteArray take;
+        QByteArray previous;
+        bool begun = false;
+        std::unique_ptr<TSoundStream> input;
+        std::unique_ptr<TSoundStream> output;
+        Mode mode = Mode::Stopped;
+        // Playing back: the bytes of the take handed on to the output.
+        qsizetype handedOn = 0;
+        bool drained = false;
+        QElapsedTimer drainingFor;
+        double level = 0;
+        QElapsedTimer sinceInput;
+        QElapsedTimer sinceProgress;
+    };
+
+    TSoundBackend *backend()
+    {
+        if (!m_backendTried) {
+            m_backendTried = true;
+            if (backendFactory()) {
+                m_backend = backendFactory()();
+            } else {
+                const QString path = TSoundEngine::pluginPath();
+                m_library.setFileName(path);
+                m_library.setLoadHints(QLibrary::PreventUnloadHint);
+                if (!path.isEmpty() && m_library.load()) {
+                    if (auto *make = reinterpret_cast<TMakeSoundBackend *>(
+                            m_library.resolve(makeSoundBackendSymbol)))
+                        m_backend.reset(make());
+                }
+            }
+        }
+        return m_backend.get();
+    }
+
+    qint64 placeOf(const Player &player) const
+    {
+        if (player.atEnd)
+            return player.lengthMs;
+        if (!player.output || !player.decoder)
+            return player.placeMs;
+        const TSoundFormat &format = player.decoder->format();
+        const qint64 waiting = qint64(player.output->pending()) / format.bytesPerFrame();
+        const qint64 frame = std::max<qint64>(0, player.decoder->frame() - waiting);
+        return std::min(player.lengthMs, frame * 1000 / format.rate);
+    }
+
+    void startPlayer(int unit, qint64 command, QDeadlineTimer deadline, Player &player,
+                     Reason reason)
+    {
+        player.placeMs = placeOf(player);
+        player.output.reset();
+        player.mode = Mode::Stopped;
+        if (!player.decoder) {
+            auto decoder = std::make_unique<Mp3Decoder>();
+            if (!decoder->open(player.path, player.lengthMs)) {
+                send(unit, command, player, Reason::Failed, TSoundReport::Undecodable);
+                return;
+            }
+            player.decoder = std::move(decoder);
+        }
+        TSoundBackend::Error error = TSoundBackend::NoOutput;
+        TSoundBackend *backend = this->backend();
+        // The default output now: a new one since the last Play is taken.
+        std::unique_ptr<TSoundStream> output =
+            backend ? backend->openOutput(player.decoder->format(), &error) : nullptr;
+        if (deadline.hasExpired() || !output) {
+            send(unit, command, player, Reason::Failed,
+                 deadline.hasExpired() ? TSoundReport::NoAnswer
+                 : backend             ? TSoundReport::NoOutput
+                                       : TSoundReport::NoSoundLibrary);
+            return;
+        }
+        player.decoder->seekMs(player.placeMs);
+        player.output = std::move(output);
+        player.draining = false;
+        feed(player);
+        player.output->setPaused(false);
+        player.mode = Mode::Playing;
+        player.sinceProgress.start();
+        send(unit, command, player, reason);
+        m_ticker->start();
+    }
+
+    void feed(Player &player)
+    {
+        const TSoundFormat &format = player.decoder->format();
+        const qint64 ahead = format.bytesFor(aheadMs);
+        QByteArray piece(format.bytesFor(100), Qt::Uninitialized);
+        while (!player.decoder->finished() && qint64(player.output->pending()) < ahead) {
+            const qint64 got = player.decoder->read(piece.data(), piece.size());
+            if (got <= 0 || !player.output->write(piece.constData(), size_t(got)))
+                break;
+        }
+    }
+
+    void feed(Recorder &recorder)
+    {
+        const qint64 ahead = takeFormat.bytesFor(aheadMs);
+        while (recorder.handedOn < recorder.take.size() &&
+               qint64(recorder.output->pending()) < ahead) {
+            const qsizetype size =
+                std::min<qsizetype>(takeFormat.bytesFor(100), recorder.take.size() - recorder.handedOn);
+            if (!recorder.output->write(recorder.take.constData() + recorder.handedOn, size_t(size)))
+                break;
+            recorder.handedOn += size;
+        }
+    }
+
+    // Ends recording or playing back; the take is kept, or the last one when the new one had
+    // not begun.
+    void endRecorder(Recorder &recorder)
+    {
+        if (recorder.input) {
+            takeInput(recorder);
+            recorder.input.reset();
+        }
+        if (!recorder.begun && recorder.mode == Mode::Recording)
+            recorder.take = std::exchange(recorder.previous, {});
+        recorder.previous.clear();
+        recorder.output.reset();
+        recorder.mode = Mode::Stopped;
+        recorder.level = 0;
+    }
+
+    void takeInput(Recorder &recorder)
+    {
+        char piece[8192];
+        int peak = 0;
+        bool got = false;
+        for (size_t size; (size = recorder.input->read(piece, sizeof piece)) > 0;) {
+            got = true;
+            const qsizetype room = takeFormat.bytesFor(TSoundEngine::longestTakeMs) - recorder.take.size();
+            recorder.take.append(piece, std::min<qsizetype>(qsizetype(size), std::max<qsizetype>(0, room)));
+            const auto *samples = reinterpret_cast<const qint16 *>(piece);
+            for (size_t i = 0; i < size / 2; ++i)
+                peak = std::max(peak, std::abs(int(samples[i])));
+        }
+        if (got) {
+            if (!recorder.begun) {
+                recorder.begun = true;
+                recorder.previous.clear();
+            }
+            recorder.sinceInput.start();
+            recorder.level = peak / 32768.0;
+        }
+    }
+
+    void tick()
+    {
+        bool active = false;
+        for (auto &[unit, player] : m_players)
+            active = tickPlayer(unit, player) || active;
+        for (auto &[unit, recorder] : m_recorders)
+            active = tickRecorder(unit, recorder) || active;
+        if (!active)
+            m_ticker->stop();
+    }
+
+    bool tickPlayer(int unit, Player &player)
+    {
+        if (player.mode == Mode::Paused && player.output && !player.output->alive()) {
+            // Gone while paused: the place is kept, and resuming opens the output anew.
+            player.placeMs = placeOf(player);
+            player.output.reset();
+        }
+        if (player.mode != Mode::Playing)
+            return false;
+        if (!player.output->alive()) {
+            player.placeMs = placeOf(player);
+            player.output.reset();
+            player.mode = Mode::Stopped;
+            send(unit, 0, player, Reason::Failed, TSoundReport::OutputLost);
+            return false;
+        }
+        feed(player);
+        if (player.decoder->finished() && player.output->pending() == 0) {
+            if (!player.draining) {
+                player.draining = true;
+                player.drainingFor.start();
+            } else if (player.drainingFor.elapsed() >= drainMs) {
+                player.output.reset();
+                player.mode = Mode::Stopped;
+                player.atEnd = true;
+                player.placeMs = 0;
+                send(unit, 0, player, Reason::AtEnd);
+                return false;
+            }
+        }
+        if (player.sinceProgress.elapsed() >= playerProgressMs) {
+            player.sinceProgress.start();
+            send(unit, 0, player, Reason::Progress);
+        }
+        return true;
+    }
+
+    bool tickRecorder(int unit, Recorder &recorder)
+    {
+        if (recorder.mode == Mode::Recording) {
+            takeInput(recorder);
+            if (takeFormat.msFor(recorder.take.size()) >= TSoundEngine::longestTakeMs) {
+                endRecorder(recorder);
+                send(unit, 0, recorder, Reason::Limit);
+                return false;
+            }
+            if (!recorder.input->alive() || recorder.sinceInput.elapsed() > silentInputMs) {
+                endRecorder(recorder);
+                send(unit, 0, recorder, Reason::Failed, TSoundReport::MicrophoneLost);
+                return false;
+            }
+        } else if (recorder.mode == Mode::Playing) {
+            if (!recorder.output->alive()) {
+                endRecorder(recorder);
+                send(unit, 0, recorder, Reason::Failed, TSoundReport::OutputLost);
+                return false;
+            }
+            feed(recorder);
+            if (recorder.handedOn >= recorder.take.size() && recorder.output->pending() == 0) {
+                if (!recorder.drained) {
+                    recorder.drained = true;
+                    recorder.drainingFor.start();
+                } else if (recorder.drainingFor.elapsed() >= drainMs) {
+                    endRecorder(recorder);
+                    send(unit, 0, recorder, Reason::AtEnd);
+                    return false;
+                }
+            }
+        } else {
+            return false;
+        }
+        if (recorder.sinceProgress.elapsed() >= recorderProgressMs) {
+            recorder.sinceProgress.start();
+            send(unit, 0, recorder, Reason::Progress);
+        }
+        return true;
+    }
+
+    void send(int unit, qint64 command, const Player &player, Reason reason,
+              int error = TSoundReport::NoError)
+    {
+        TSoundReport report;
+        report.mode = player.mode;
+        report.reason = reason;
+        report.error = error;
+        report.positionMs = placeOf(player);
+        m_report(unit, command, report);
+    }
+
+    void send(int unit, qint64 command, const Recorder &recorder, Reason reason,
+              int error = TSoundReport::NoError)
+    {
+        TSoundReport report;
+        report.mode = recorder.mode;
+        report.reason = reason;
+        report.error = error;
+        report.takeMs = takeFormat.msFor(recorder.take.size());
+        if (recorder.mode == Mode::Playing) {
+            const qint64 heard =
+                qint64(recorder.handedOn) - qint64(recorder.output ? recorder.output->pending() : 0);
+            report.positionMs = takeFormat.msFor(std::max<qint64>(0, heard));
+        }
+        report.level = recorder.mode == Mode::Recording ? recorder.level : 0;
+        m_report(unit, command, report);
+    }
+
+    Report m_report;
+    QTimer *m_ticker = nullptr;
+    QLibrary m_library;
+    bool m_backendTried = false;
+    std::unique_ptr<TSoundBackend> m_backend;
+    std::map<int, Player> m_players;
+    std::map<int, Recorder> m_recorders;
+};
+
+TSoundEngine &TSoundEngine::instance()
+{
+    // Never destroyed: the engine's thread may outlive the program's last event, held by a
+    // sound server that does not answer.
+    static TSoundEngine *engine = [] {
+        auto *made = new TSoundEngine;
+        qAddPostRoutine([] { TSoundEngine::instance().shutdown(); });
+        return made;
+    }();
+    return *engine;
+}
+
+TSoundEngine::TSoundEngine() = default;
+TSoundEngine::~TSoundEngine() = default;
+
+void TSoundEngine::setBackendFactory(BackendFactory factory)
+{
+    backendFactory() = std::move(factory);
+}
+
+bool TSoundEngine::hasBackendFactory()
+{
+    return bool(backendFactory());
+}
+
+void TSoundEngine::setPluginPath(const QString &path)
+{
+    pluginOverride() = path;
+}
+
+QString TSoundEngine::pluginPath()
+{
+    // Beside the program in the build folder; in the library folder when installed, found
+    // from the program's own folder so that an unpacked package finds its own.
+    QStringList candidates;
+    if (!pluginOverride().isEmpty())
+        candidates << pluginOverride();
+    const QString programFolder = QCoreApplication::applicationDirPath();
+    candidates << programFolder + QStringLiteral("/" SORAVIN_PLUGIN_FILE)
+               << QDir::cleanPath(programFolder + QStringLiteral("/" SORAVIN_PLUGIN_FROM_PROGRAM
+                                                                 "/" SORAVIN_PLUGIN_FILE));
+    for (const QString &candidate : candidates) {
+        if (QFileInfo(candidate).isFile())
+            return candidate;
+    }
+    return {};
+}
+
+void TSoundEngine::start()
+{
+    if (m_thread || m_shutDown)
+        return;
+    m_thread = new QThread;
+    m_thread->setObjectName(QStringLiteral("sound"));
+    m_core = new SoundCore([this](int unit, qint64 command, const TSoundReport &report) {
+        QMetaObject::invokeMethod(
+            this, [this, unit, command, report] { deliver(unit, command, report); },
+            Qt::QueuedConnection);
+    });
+    m_core->moveToThread(m_thread);
+    QObject::connect(m_thread, &QThread::finished, m_core, &QObject::deleteLater);
+    m_thread->start();
+}
+
+void TSoundEngine::prepare()
+{
+    start();
+    if (m_core)
+        QMetaObject::invokeMethod(m_core, [core = m_core] { core->warmUp(); },
+                                  Qt::QueuedConnection);
+}
+
+void TSoundEngine::shutdown()
+{
+    if (m_shutDown)
+        return;
+    m_shutDown = true;
+    for (auto &[unit, state] : m_units)
+        delete state.deadline;
+    m_units.clear();
+    if (!m_thread)
+        return;
+    // The thread ends once everything has stopped there.
+    QMetaObject::invokeMethod(
+        m_core,
+        [core = m_core] {
+            core->stopAll();
+            QThread::currentThread()->quit();
+        },
+        Qt::QueuedConnection);
+    // A thread held by a sound server that does not answer is left to end with the process.
+    if (m_thread->wait(1000)) {
+        delete m_thread;
+        m_thread = nullptr;
+        m_core = nullptr;
+    }
+}
+
+int TSoundEngine::addUnit(QObject *owner, Receiver receive)
+{
+    const int unit = m_nextUnit++;
+    Unit &state = m_units[unit];
+    state.owner = owner;
+    state.receive = std::move(receive);
+    state.deadline = new QTimer;
+    state.deadline->setSingleShot(true);
+    QObject::connect(state.deadline, &QTimer::timeout, this, [this, unit] { noAnswer(unit); });
+    QObject::connect(owner, &QObject::destroyed, this, [this, unit] { removeUnit(unit); });
+    return unit;
+}
+
+void TSoundEngine::removeUnit(int unit)
+{
+    const auto found = m_units.find(unit);
+    if (found == m_units.end())
+        return;
+    delete found->second.deadline;
+    m_units.erase(found);
+    if (m_core)
+        QMetaObject::invokeMethod(m_core, [core = m_core, unit] { core->removeUnit(unit); },
+                                  Qt::QueuedConnection);
+}
+
+void TSoundEngine::send(int unit, std::function<void(SoundCore &, qint64, QDeadlineTimer)> work)
+{
+    const auto found = m_units.find(unit);
+    if (found == m_units.end() || m_shutDown)
+        return;
+    start();
+    const qint64 command = m_nextCommand++;
+    Unit &state = found->second;
+    state.lastSent = command;
+    if (!state.deadline->isActive()) {
+        state.waiting = command;
+        state.deadline->start(answerMs);
+    }
+    const QDeadlineTimer deadline(answerMs);
+    QMetaObject::invokeMethod(
+        m_core, [core = m_core, work = std::move(work), command, deadline] {
+            work(*core, command, deadline);
+        },
+        Qt::QueuedConnection);
+}
+
+void TSoundEngine::deliver(int unit, qint64 command, const TSoundReport &report)
+{
+    const auto found = m_units.find(unit);
+    if (found == m_units.end())
+        return;
+    Unit &state = found->second;
+    // The engine has answered this command already: a late failure or no change says nothing new.
+    if (command != 0 && command <= state.answeredUpTo &&
+        (report.reason == TSoundReport::Reason::Failed ||
+         report.reason == TSoundReport::Reason::Progress))
+        return;
+    if (command != 0 && command >= state.waiting && state.deadline->isActive()) {
+        // Answered; a command sent after it waits anew.
+        state.deadline->stop();
+        if (command < state.lastSent) {
+            state.waiting = command + 1;
+            state.deadline->start(answerMs);
+        }
+    }
+    state.receive(report);
+}
+
+void TSoundEngine::noAnswer(int unit)
+{
+    const auto found = m_units.find(unit);
+    if (found == m_units.end())
+        return;
+    found->second.answeredUpTo = m_nextCommand - 1;
+    TSoundReport report;
+    report.mode = Mode::Stopped;
+    report.reason = Reason::Failed;
+    report.error = TSoundReport::NoAnswer;
+    found->second.receive(report);
+}
+
+void TSoundEngine::setRecording(int unit, const QString &path, qint64 lengthMs)
+{
+    if (m_units.count(unit) == 0 || m_shutDown)
+        return;
+    start();
+    QMetaObject::invokeMethod(
+        m_core, [core = m_core, unit, path, lengthMs] { core->setRecording(unit, path, lengthMs); },
+        Qt::QueuedConnection);
+}
+
+void TSoundEngine::play(int unit)
+{
+    send(unit, [unit](SoundCore &core, qint64 command, QDeadlineTimer deadline) {
+        core.play(unit, command, deadline);
+    });
+}
+
+void TSoundEngine::pauseOrResume(int unit)
+{
+    send(unit, [unit](SoundCore &core, qint64 command, QDeadlineTimer deadline) {
+        core.pauseOrResume(unit, command, deadline);
+    });
+}
+
+void TSoundEngine::rewind(int unit)
+{
+    send(unit, [unit](SoundCore &core, qint64 command, QDeadlineTimer) {
+        core.rewind(unit, command);
+    });
+}
+
+void TSoundEngine::record(int unit)
+{
+    send(unit, [unit](SoundCore &core, qint64 command, QDeadlineTimer deadline) {
+        core.record(unit, command, deadline);
+    });
+}
+
+void TSoundEngine::playBack(int unit)
+{
+    send(unit, [unit](SoundCore &core, qint64 command, QDeadlineTimer deadline) {
+        core.playBack(unit, command, deadline);
+    });
+}
+
+void TSoundEngine::stop(int unit)
+{
+    send(unit, [unit](SoundCore &core, qint64 command, QDeadlineTimer) {
+        core.stop(unit, command);
+    });
+}
+
+QString TSoundEngine::errorText(int code)
+{
+    switch (code) {
+    case TSoundReport::NoMicrophone:
+        return QStringLiteral("No microphone was found on this computer.");
+    case TSoundReport::MicrophoneRefused:
+        return QStringLiteral("The microphone cannot be used: access to it was refused.");
+    case TSoundReport::MicrophoneLost:
+        return QStringLiteral(
+            "The microphone was taken away while recording. What was recorded until then is kept.");
+    case TSoundReport::NoOutput:
+        return QStringLiteral("No sound output answers on this computer. Check the computer's "
+                              "sound, then try again.");
+    case TSoundReport::OutputLost:
+        return QStringLiteral("The sound output went away while playing. Press the button "
+                              "again once the computer's sound is back.");
+    case TSoundReport::NoAnswer:
+        return QStringLiteral("The sound output does not answer. Check the computer's sound, "
+                              "then try again.");
+    case TSoundReport::NoSoundLibrary:
+        return QStringLiteral("The program's sound library (" SORAVIN_PLUGIN_FILE ") is missing.");
+    case TSoundReport::Undecodable:
+        return QStringLiteral("The recording cannot be decoded.");
+    default:
+        return QStringLiteral("Unknown error code");
+    }
+}

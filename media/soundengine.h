@@ -1,0 +1,138 @@
+#pragma once
+
+#include "media/soundbackend.h"
+
+#include <QDeadlineTimer>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <map>
+#include <memory>
+
+// What a unit of sound (the recording's player, or one recorder) is doing, and why it changed:
+// the sound engine's report of every change.
+struct TSoundReport
+{
+    enum class Mode { Stopped, Playing, Paused, Recording };
+    enum class Reason {
+        Started,   // playing, playing back or recording, as asked
+        Paused,    // paused, as asked
+        Resumed,   // playing again after a pause, as asked
+        Rewound,   // stopped at the start, as asked
+        Stopped,   // stopped, as asked; a recorder's take is kept
+        AtEnd,     // played to the end by itself
+        Limit,     // a take that reached the longest a take may be
+        Progress,  // still the same, with the place and level of now
+        Failed,    // stopped by itself, or did not start: error says why
+    };
+    enum Error {
+        NoError = 0,
+        NoOutput,          // no sound output opens
+        OutputLost,        // the sound output went away while playing
+        NoAnswer,          // the sound system did not answer in time
+        NoMicrophone,      // no input to record from
+        MicrophoneRefused, // the input refused the program
+        MicrophoneLost,    // the input went away (or was silent for too long) while recording
+        NoSoundLibrary,    // the sound plugin cannot be loaded
+        Undecodable,       // the recording cannot be decoded
+    };
+
+    Mode mode = Mode::Stopped;
+    Reason reason = Reason::Progress;
+    int error = NoError;
+    // The player: the place in the recording. A recorder: the place reached playing back.
+    qint64 positionMs = 0;
+    // A recorder: the length of its take.
+    qint64 takeMs = 0;
+    // A recorder: how loud the microphone was just now, from 0 to 1.
+    double level = 0;
+};
+
+class SoundCore;
+class QThread;
+class QTimer;
+
+// The one owner of all sound: the listening recording and the recorders' takes, their
+// streams and their state live on a thread of the engine's own, which alone talks to the
+// sound library (loaded there from the sound plugin). The user-interface thread sends
+// commands and gets reports back as events; it never waits on the sound server. A command
+// that needs the sound system and gets no answer within answerMs is answered by the engine
+// itself with NoAnswer, and the thread drops it when it comes to it too late.
+class TSoundEngine final : public QObject
+{
+public:
+    static constexpr int answerMs = 2000;
+    static constexpr qint64 longestTakeMs = 5 * 60 * 1000;
+
+    // The program's words for an error in a report.
+    static QString errorText(int code);
+
+    // The one engine of the program; made at the first call, on the user-interface thread.
+    static TSoundEngine &instance();
+
+    // What makes the back end on the engine's thread; the sound plugin's by default. Tests
+    // give their own before the engine starts.
+    using BackendFactory = std::function<std::unique_ptr<TSoundBackend>()>;
+    static void setBackendFactory(BackendFactory factory);
+    static bool hasBackendFactory();
+    // Where the sound plugin is looked for first (a test names the one it built); the plugin
+    // that would be loaded, empty when there is none.
+    static void setPluginPath(const QString &path);
+    static QString pluginPath();
+
+    // Starts the thread; the back end is loaded there at the first command that needs it.
+    void start();
+    // Starts the thread, which loads the back end and connects to the sound system at once;
+    // called once the program is up, so that the first Play is heard at once.
+    void prepare();
+    // Ends all sound and the thread, waiting at most a second for it (a sound server that
+    // does not answer may hold it); called as the program ends.
+    void shutdown();
+
+    // A unit that reports to receive on this thread, for as long as owner lives.
+    using Receiver = std::function<void(const TSoundReport &)>;
+    int addUnit(QObject *owner, Receiver receive);
+    void removeUnit(int unit);
+
+    // The player's recording, already looked at: its path and length.
+    void setRecording(int unit, const QString &path, qint64 lengthMs);
+    // Plays from where the recording stands (from the start after the end); resumes a pause.
+    void play(int unit);
+    // Pauses while playing, resumes while paused, else nothing.
+    void pauseOrResume(int unit);
+    // Stops and stands at the start.
+    void rewind(int unit);
+    // A recorder: a new take from the default input, replacing the last one once the new one
+    // has begun; playing the take back; stopping either, keeping the take.
+    void record(int unit);
+    void playBack(int unit);
+    void stop(int unit);
+
+private:
+    TSoundEngine();
+    ~TSoundEngine() override;
+
+    // Every command waits for an answer: its first report, or NoAnswer from the engine.
+    void send(int unit, std::function<void(SoundCore &, qint64 command, QDeadlineTimer)> work);
+    void deliver(int unit, qint64 command, const TSoundReport &report);
+    void noAnswer(int unit);
+
+    struct Unit
+    {
+        QObject *owner = nullptr;
+        Receiver receive;
+        // The first command that waits for a report, and when the engine stops waiting.
+        qint64 waiting = 0;
+        qint64 lastSent = 0;
+        QTimer *deadline = nullptr;
+        // Commands that the engine has answered itself; their late reports are not shown.
+        qint64 answeredUpTo = 0;
+    };
+    std::map<int, Unit> m_units;
+    int m_nextUnit = 1;
+    qint64 m_nextCommand = 1;
+    bool m_shutDown = false;
+    QThread *m_thread = nullptr;
+    SoundCore *m_core = nullptr;
+};

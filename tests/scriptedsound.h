@@ -1,0 +1,158 @@
+#pragma once
+
+// A sound back end that a test scripts, in place of the sound library: outputs that take
+// samples and play them away with the clock, and inputs that deliver a tone with the clock.
+// The test changes the script from its own thread while the engine's thread uses it, so every
+// switch is atomic. It can refuse to open, lose its streams, stop answering for a while (every
+// open then waits, as a stalled sound server makes it) and hold back its input.
+#include "media/soundbackend.h"
+
+#include <QElapsedTimer>
+#include <QThread>
+
+#include <atomic>
+#include <cmath>
+#include <memory>
+
+struct SoundScript
+{
+    std::atomic<bool> outputOpens{true};
+    std::atomic<bool> inputOpens{true};
+    std::atomic<bool> inputRefused{false};
+    // Streams opened before this generation have gone, as when the server went away.
+    std::atomic<int> generation{0};
+    // How long each open waits before it answers.
+    std::atomic<int> openWaitMs{0};
+    // The input sends nothing while held.
+    std::atomic<bool> inputHeld{false};
+    std::atomic<int> outputsOpened{0};
+    std::atomic<int> inputsOpened{0};
+    std::atomic<int> streamsOpen{0};
+    // Bytes written to outputs, and to the one open now.
+    std::atomic<qint64> written{0};
+
+    void reset()
+    {
+        outputOpens = true;
+        inputOpens = true;
+        inputRefused = false;
+        openWaitMs = 0;
+        inputHeld = false;
+        outputsOpened = 0;
+        inputsOpened = 0;
+        written = 0;
+        ++generation;
+    }
+};
+
+class ScriptedStream final : public TSoundStream
+{
+public:
+    ScriptedStream(SoundScript *script, const TSoundFormat &format, bool input)
+        : m_script(script), m_format(format), m_input(input), m_generation(script->generation)
+    {
+        ++script->streamsOpen;
+    }
+    ~ScriptedStream() override { --m_script->streamsOpen; }
+
+    bool alive() override { return m_script->generation == m_generation; }
+    void setPaused(bool paused) override
+    {
+        advance();
+        m_paused = paused;
+        m_clock.start();
+    }
+    bool write(const char *, size_t size) override
+    {
+        if (m_input)
+            return false;
+        advance();
+        m_pending += qint64(size);
+        m_script->written += qint64(size);
+        return true;
+    }
+    size_t pending() override
+    {
+        advance();
+        return size_t(m_pending);
+    }
+    void drop() override { m_pending = 0; }
+    size_t read(char *into, size_t size) override
+    {
+        if (!m_input || !alive())
+            return 0;
+        advance();
+        const qint64 frames = std::min<qint64>(m_available, qint64(size) / 2);
+        auto *samples = reinterpret_cast<qint16 *>(into);
+        for (qint64 i = 0; i < frames; ++i, ++m_sample)
+            samples[i] = qint16(8000 * std::sin(m_sample * 2 * M_PI * 440 / m_format.rate));
+        m_available -= frames;
+        return size_t(frames * 2);
+    }
+
+private:
+    // What the clock has played away or brought in since the last look.
+    void advance()
+    {
+        if (!m_clock.isValid())
+            m_clock.start();
+        const qint64 ms = m_clock.restart();
+        if (m_paused || !alive())
+            return;
+        const qint64 bytes = m_format.bytesFor(ms);
+        if (m_input) {
+            if (!m_script->inputHeld)
+                m_available += bytes / 2;
+        } else {
+            m_pending = std::max<qint64>(0, m_pending - bytes);
+        }
+    }
+
+    SoundScript *m_script;
+    TSoundFormat m_format;
+    bool m_input;
+    int m_generation;
+    bool m_paused = true;
+    qint64 m_pending = 0;
+    qint64 m_available = 0;
+    qint64 m_sample = 0;
+    QElapsedTimer m_clock;
+};
+
+class ScriptedBackend final : public TSoundBackend
+{
+public:
+    explicit ScriptedBackend(SoundScript *script) : m_script(script) {}
+
+    std::unique_ptr<TSoundStream> openOutput(const TSoundFormat &format, Error *error) override
+    {
+        wait();
+        if (!m_script->outputOpens) {
+            *error = NoOutput;
+            return nullptr;
+        }
+        ++m_script->outputsOpened;
+        *error = Opened;
+        return std::make_unique<ScriptedStream>(m_script, format, false);
+    }
+    std::unique_ptr<TSoundStream> openInput(const TSoundFormat &format, Error *error) override
+    {
+        wait();
+        if (!m_script->inputOpens || m_script->inputRefused) {
+            *error = m_script->inputRefused ? InputRefused : NoInput;
+            return nullptr;
+        }
+        ++m_script->inputsOpened;
+        *error = Opened;
+        return std::make_unique<ScriptedStream>(m_script, format, true);
+    }
+
+private:
+    void wait()
+    {
+        if (const int ms = m_script->openWaitMs)
+            QThread::msleep(ms);
+    }
+
+    SoundScript *m_script;
+};
