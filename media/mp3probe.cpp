@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -117,6 +118,123 @@ off_t startOfZeros(int fd, off_t end)
     return 0;
 }
 
+// What every frame of one recording shares: its MPEG version, layer and sampling rate, and
+// whether it is mono (a stereo recording may switch between stereo and joint stereo).
+struct StreamKind
+{
+    int version = -1; // enum mpg123_version
+    int layer = 0;
+    long rate = 0;
+    bool mono = false;
+    bool operator==(const StreamKind &) const = default;
+};
+
+int samplesPerFrame(const StreamKind &kind)
+{
+    return kind.layer == 1 ? 384 : kind.layer == 2 || kind.version == MPG123_1_0 ? 1152 : 576;
+}
+
+StreamKind kindOf(const mpg123_frameinfo &frame)
+{
+    return {int(frame.version), frame.layer, frame.rate, frame.mode == MPG123_M_MONO};
+}
+
+// The four bytes that begin a frame, read as the decoder reads them.
+struct FrameHeader
+{
+    StreamKind kind;
+    qint64 size = 0; // 0 for a frame of free bitrate, whose size its header does not give
+    int samples = 0;
+};
+
+std::optional<FrameHeader> frameHeader(const unsigned char *b)
+{
+    if (b[0] != 0xff || (b[1] & 0xe0) != 0xe0)
+        return std::nullopt;
+    const int versionBits = (b[1] >> 3) & 3;
+    const int layerBits = (b[1] >> 1) & 3;
+    const int bitrateIndex = b[2] >> 4;
+    const int rateIndex = (b[2] >> 2) & 3;
+    if (versionBits == 1 || layerBits == 0 || bitrateIndex == 15 || rateIndex == 3)
+        return std::nullopt;
+    static const int kbps[2][3][15] = {
+        {{0, 32, 64, 96, 128, 160, 192, 224, 256, 288, 320, 352, 384, 416, 448},
+         {0, 32, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 384},
+         {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320}},
+        {{0, 32, 48, 56, 64, 80, 96, 112, 128, 144, 160, 176, 192, 224, 256},
+         {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160},
+         {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160}}};
+    static const long rates[3] = {44100, 48000, 32000};
+    const bool mpeg1 = versionBits == 3;
+    const int layer = 4 - layerBits;
+    FrameHeader header;
+    header.kind.version = mpeg1 ? MPG123_1_0 : versionBits == 2 ? MPG123_2_0 : MPG123_2_5;
+    header.kind.layer = layer;
+    header.kind.rate = rates[rateIndex] >> (mpeg1 ? 0 : versionBits == 2 ? 1 : 2);
+    header.kind.mono = (b[3] >> 6) == 3;
+    header.samples = samplesPerFrame(header.kind);
+    const qint64 bitrate = qint64(kbps[mpeg1 ? 0 : 1][layer - 1][bitrateIndex]) * 1000;
+    const int padding = (b[2] >> 1) & 1;
+    if (bitrate == 0)
+        header.size = 0;
+    else if (layer == 1)
+        header.size = (12 * bitrate / header.kind.rate + padding) * 4;
+    else
+        header.size = header.samples / 8 * bitrate / header.kind.rate + padding;
+    return header;
+}
+
+// Where the first frame begins: after the ID3v2 tags at the start of the file.
+off_t afterLeadingTags(int fd)
+{
+    off_t at = 0;
+    char tag[10];
+    for (int tags = 0; tags < 16 && readAt(fd, at, tag, sizeof tag) &&
+                       std::memcmp(tag, "ID3", 3) == 0;
+         ++tags) {
+        const qint64 size = syncsafe32(tag + 6);
+        if (size < 0)
+            break;
+        at += off_t(10 + size + ((tag[5] & 0x10) ? 10 : 0));
+    }
+    return at;
+}
+
+quint32 bigEndian32(const unsigned char *b)
+{
+    return quint32(b[0]) << 24 | quint32(b[1]) << 16 | quint32(b[2]) << 8 | quint32(b[3]);
+}
+
+// The number of frames that the first frame says the recording has, or -1 when it says none.
+// Encoders that write the length of a recording in its first frame write a Xing (or Info)
+// header after the side information, or a VBRI header 32 bytes after the frame header.
+qint64 framesPromised(int fd, off_t first)
+{
+    unsigned char frame[64];
+    if (!readAt(fd, first, reinterpret_cast<char *>(frame), sizeof frame))
+        return -1;
+    const std::optional<FrameHeader> header = frameHeader(frame);
+    if (!header || header->kind.layer != 3)
+        return -1;
+    const bool mpeg1 = header->kind.version == MPG123_1_0;
+    const int sideInformation = mpeg1 ? (header->kind.mono ? 17 : 32) : (header->kind.mono ? 9 : 17);
+    for (const int at : {4 + sideInformation, 4 + 2 + sideInformation}) {
+        if (at + 12 > int(sizeof frame))
+            continue;
+        if (std::memcmp(frame + at, "Xing", 4) != 0 && std::memcmp(frame + at, "Info", 4) != 0)
+            continue;
+        // Bit 0 of the flags: the number of frames comes first after them.
+        if ((bigEndian32(frame + at + 4) & 1) == 0)
+            return -1;
+        return bigEndian32(frame + at + 8);
+    }
+    // VBRI: version, delay, quality, bytes, then the number of frames. Encoders differ on
+    // whether it counts the VBRI frame itself, so one frame fewer is taken as all of them.
+    if (std::memcmp(frame + 36, "VBRI", 4) == 0)
+        return std::max<qint64>(0, qint64(bigEndian32(frame + 36 + 14)) - 1);
+    return -1;
+}
+
 } // namespace
 
 Mp3Probe probeMp3(const QString &path)
@@ -154,24 +272,28 @@ Mp3Probe probeMp3(const QString &path)
     mpg123_param(handle.get(), MPG123_RESYNC_LIMIT, 2048, 0.0);
     // The file is handed to the library in large pieces (its own reader makes a small read
     // for every frame, which costs more than the rest of start-up's work on the recording).
-    // Every frame is read, not decoded, up to the tags at the end of the file. A file cut
-    // short ends in part of a frame: bytes after the last whole frame other than zeros. The
-    // last frame may itself end in zero bytes, so the zeros are read with the frames.
+    // Every frame is read, not decoded, up to the tags at the end of the file; zero bytes
+    // are read with the frames, as the last frame may itself end in them.
+    //
+    // The recording is the run of whole frames from its start. Bytes after it that are no
+    // frame (a stray byte, junk, a tag not known here, zero padding) are not played and are
+    // ignored; the library, searching through them for a next frame, may take a few of them
+    // for a frame, so a frame found after bytes that are no frame only counts once the
+    // frame after it follows directly. The recording is cut short where its file ends inside
+    // a frame, or where it has fewer frames than its first frame says it has.
     if (mpg123_open_feed(handle.get()) != MPG123_OK) {
         probe.result = Result::Unreadable;
         return probe;
     }
-    long rate = 0;
-    bool formatKnown = false;
-    off_t wholeFramesEnd = 0;
-    qint64 frames = 0;
     const off_t tagsStart = endOfTags(fd, fileSize);
-    const off_t zerosStart = startOfZeros(fd, tagsStart);
-    // Zero padding beyond the library's search for the next frame ends the frames there.
-    const auto paddingFollows = [&] { return frames > 0 && wholeFramesEnd >= zerosStart; };
+    bool formatKnown = false;
+    StreamKind kind;
+    off_t wholeFramesEnd = -1; // where the last frame counted ends; -1 before the first
+    qint64 wholeFrames = 0;    // frames counted, with those read before the first one seen
+    off_t candidateEnd = -1;   // a frame after bytes that were no frame, not counted yet
     off_t fed = 0;
     QByteArray piece(1 << 16, Qt::Uninitialized);
-    for (;;) {
+    for (bool more = true; more;) {
         const size_t want = size_t(std::min<off_t>(piece.size(), tagsStart - fed));
         const ssize_t got = want == 0 ? 0 : ::read(fd, piece.data(), want);
         if (got < 0 && errno == EINTR)
@@ -190,6 +312,7 @@ Mp3Probe probeMp3(const QString &path)
         }
         for (;;) {
             if (!formatKnown) {
+                long rate = 0;
                 int channels = 0;
                 int encoding = 0;
                 const int format = mpg123_getformat(handle.get(), &rate, &channels, &encoding);
@@ -204,32 +327,93 @@ Mp3Probe probeMp3(const QString &path)
             const int step = mpg123_framebyframe_next(handle.get());
             if (step == MPG123_NEED_MORE)
                 break;
-            if (step != MPG123_OK && step != MPG123_NEW_FORMAT) {
-                if (paddingFollows())
-                    goto framesRead;
-                probe.result = Result::NotMp3;
-                return probe;
-            }
             mpg123_frameinfo frame{};
-            if (mpg123_info(handle.get(), &frame) != MPG123_OK) {
-                probe.result = Result::NotMp3;
-                return probe;
+            if ((step != MPG123_OK && step != MPG123_NEW_FORMAT) ||
+                mpg123_info(handle.get(), &frame) != MPG123_OK) {
+                // Nothing more the library takes for a frame: the rest is not searched.
+                more = false;
+                break;
             }
-            wholeFramesEnd = mpg123_framepos(handle.get()) + frame.framesize;
-            ++frames;
+            const off_t at = mpg123_framepos(handle.get());
+            const off_t end = at + frame.framesize;
+            if (wholeFramesEnd < 0) {
+                // The first frame seen follows those the library read to learn the format;
+                // it numbers frames from 0.
+                kind = kindOf(frame);
+                wholeFrames = qint64(mpg123_tellframe(handle.get())) + 1;
+                wholeFramesEnd = end;
+            } else if (kindOf(frame) != kind) {
+                candidateEnd = -1;
+            } else if (at == wholeFramesEnd) {
+                ++wholeFrames;
+                wholeFramesEnd = end;
+            } else if (at == candidateEnd) {
+                wholeFrames += 2;
+                wholeFramesEnd = end;
+                candidateEnd = -1;
+            } else {
+                candidateEnd = end;
+            }
         }
     }
-framesRead:
-    const off_t samples = mpg123_length(handle.get());
-    if (!formatKnown || frames == 0 || samples <= 0) {
+    if (!formatKnown || wholeFramesEnd < 0) {
         probe.result = Result::NotMp3;
         return probe;
     }
-    if (!paddingFollows()) {
+    // What follows the recording: nothing, zeros, a frame cut short, or bytes that are no frame.
+    const off_t rest = tagsStart - wholeFramesEnd;
+    unsigned char next[4] = {};
+    if (rest > 0 && !readAt(fd, wholeFramesEnd, reinterpret_cast<char *>(next),
+                            size_t(std::min<off_t>(rest, 4)))) {
+        probe.result = Result::Unreadable;
+        return probe;
+    }
+    if (rest >= 4) {
+        const std::optional<FrameHeader> header = frameHeader(next);
+        if (header && header->kind == kind && (header->size == 0 || header->size > rest)) {
+            probe.result = Result::Truncated;
+            return probe;
+        }
+    } else if (rest >= 2 && next[0] == 0xff) {
+        // A file that ends inside the header of a frame: as much of it as there is matches.
+        unsigned char whole[4] = {next[0], next[1], rest == 3 ? next[2] : (unsigned char)0x90, 0};
+        const std::optional<FrameHeader> header = frameHeader(whole);
+        if (header && header->kind.version == kind.version && header->kind.layer == kind.layer &&
+            (rest == 2 || header->kind.rate == kind.rate)) {
+            probe.result = Result::Truncated;
+            return probe;
+        }
+    }
+    // A few frames found in bytes that are no recording do not make one: noise has them.
+    constexpr qint64 fewestFrames = 8;
+    if (wholeFrames < fewestFrames && startOfZeros(fd, tagsStart) > wholeFramesEnd) {
+        probe.result = Result::NotMp3;
+        return probe;
+    }
+    const qint64 promised = framesPromised(fd, afterLeadingTags(fd));
+    if (promised > wholeFrames) {
         probe.result = Result::Truncated;
         return probe;
     }
+
+    // The length the library plays: whole frames, less the encoder's delay and padding
+    // where the first frame gives them (the padding only when all the frames are there).
+    qint64 samples = wholeFrames * samplesPerFrame(kind);
+    long delay = -1;
+    long padding = -1;
+    double unused = 0;
+    if (promised >= 0 &&
+        mpg123_getstate(handle.get(), MPG123_ENC_DELAY, &delay, &unused) == MPG123_OK && delay > 0)
+        samples -= delay;
+    if (promised == wholeFrames &&
+        mpg123_getstate(handle.get(), MPG123_ENC_PADDING, &padding, &unused) == MPG123_OK &&
+        padding > 0)
+        samples -= padding;
+    if (samples <= 0 || kind.rate <= 0) {
+        probe.result = Result::NotMp3;
+        return probe;
+    }
     probe.result = Result::Playable;
-    probe.lengthMs = qint64(samples) * 1000 / rate;
+    probe.lengthMs = samples * 1000 / kind.rate;
     return probe;
 }

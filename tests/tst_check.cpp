@@ -238,6 +238,9 @@ void TestCheck::oneFault_data()
                    "\"The recording is not an MP3 file.\" and the player's buttons stay grey. "
                    "Save the recording in MP3 format under this name.")
         << 1 << 1;
+    QTest::newRow("recording with a stray byte after its tag")
+        << "poslech/audio.mp3"
+        << "write" << sampleBytes("poslech/audio.mp3") + "X" << QString() << 0 << 0;
     QTest::newRow("recording cut short")
         << "poslech/audio.mp3"
         << "write" << sampleBytes("poslech/audio.mp3").chopped(1000)

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -132,6 +133,7 @@ private:
     QTemporaryDir m_folder;
     QString m_shortRecording;
     qint64 m_shortLength = 0;
+    QString m_vbrRecording;
 };
 
 void TestPlayer::initTestCase()
@@ -151,6 +153,13 @@ void TestPlayer::initTestCase()
     m_shortLength = probeMp3(m_shortRecording).lengthMs;
     QVERIFY2(m_shortLength >= 1500 && m_shortLength < 1650,
              qPrintable(QString::number(m_shortLength)));
+    // The same at a variable bitrate: the encoder writes an Info header in the first frame
+    // with the number of frames, its delay and its padding, so the length is exact.
+    m_vbrRecording = m_folder.filePath("vbr.mp3");
+    sox.start("sox", {"-n", "-r", "22050", "-c", "1", "-C", "-4.2", m_vbrRecording, "synth",
+                      "1.5", "sine", "440"});
+    QVERIFY2(sox.waitForFinished(20000) && sox.exitCode() == 0, sox.readAllStandardError());
+    QCOMPARE(probeMp3(m_vbrRecording).lengthMs, 1500);
 }
 
 void TestPlayer::enabledSet_data()
@@ -364,6 +373,33 @@ QByteArray lyrics3v2()
     return body + QByteArray::number(body.size()).rightJustified(6, '0') + "LYRICS200";
 }
 
+// Bytes that are no frame and no tag, the same at every run. The library, searching them for
+// a next frame, takes some of the first 6,000 for frames of other kinds.
+QByteArray junk(qsizetype size)
+{
+    QByteArray bytes(size, '\0');
+    QRandomGenerator random(2001);
+    for (char &byte : bytes)
+        byte = char(random.bounded(256));
+    return bytes;
+}
+
+// Where the frames of an MP3 made by the test begin, and where the last one ends: MPEG-2
+// layer III at 22,050 Hz, as sox writes it here.
+QList<qsizetype> frameStarts(const QByteArray &mp3)
+{
+    static const int kbps[15] = {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160};
+    QList<qsizetype> starts;
+    qsizetype at = 0;
+    while (at + 4 <= mp3.size() && uchar(mp3[at]) == 0xff && (uchar(mp3[at + 1]) & 0xfe) == 0xf2) {
+        starts << at;
+        const int bitrate = kbps[uchar(mp3[at + 2]) >> 4] * 1000;
+        at += 72 * bitrate / 22050 + ((uchar(mp3[at + 2]) >> 1) & 1);
+    }
+    starts << at;
+    return starts;
+}
+
 } // namespace
 
 void TestPlayer::realDeviceOpens_data()
@@ -389,9 +425,37 @@ void TestPlayer::realDeviceOpens_data()
                                  << QByteArray(100, '\0') + apev2(true) + lyrics3v2() + id3v1()
                                  << 0;
 
+    // Bytes after the last whole frame that are no frame are not played, and not counted.
+    QTest::newRow("one stray byte") << "short" << none << QByteArray("X") << 0;
+    QTest::newRow("one zero byte") << "short" << none << QByteArray(1, '\0') << 0;
+    QTest::newRow("a few hundred junk bytes") << "short" << none << junk(300) << 0;
+    QTest::newRow("6,000 junk bytes") << "short" << none << junk(6000) << 0;
+    QTest::newRow("a tag not known here")
+        << "short" << none << QByteArray("TAGX\x01\x00") + QByteArray("Schools in the USA") << 0;
+    QTest::newRow("an ID3v1 tag cut short") << "short" << none << id3v1().left(100) << 0;
+    // A frame header of the recording's kind in the junk, its frame followed by more junk.
+    QTest::newRow("junk with a frame header in it")
+        << "short" << none << junk(300) + QByteArray("\xff\xf3\x40\xc4", 4) + junk(400) << 0;
+    QTest::newRow("junk, then a tag") << "short" << none << junk(300) + id3v1() << 0;
+    QTest::newRow("VBR with its Info header") << "vbr" << none << none << 0;
+    QTest::newRow("VBR, then junk") << "vbr" << none << junk(6000) << 0;
+    QTest::newRow("cut in its last frame")
+        << "cut in last frame" << none << none << int(TRecordingDevice::Truncated);
+    QTest::newRow("cut in its last frame, then tagged")
+        << "cut in last frame" << none << id3v1() << int(TRecordingDevice::Truncated);
+    QTest::newRow("cut in the header of its last frame")
+        << "cut in last header" << none << none << int(TRecordingDevice::Truncated);
+    QTest::newRow("fewer frames than its Info header says")
+        << "cut between frames" << none << none << int(TRecordingDevice::Truncated);
+    QTest::newRow("fewer frames than its Info header says, then junk")
+        << "cut between frames" << none << junk(300) << int(TRecordingDevice::Truncated);
+
     QTest::newRow("missing") << "missing" << none << none << int(TRecordingDevice::Missing);
     QTest::newRow("empty") << "empty" << none << none << int(TRecordingDevice::Empty);
     QTest::newRow("text named .mp3") << "text" << none << none << int(TRecordingDevice::NotMp3);
+    // Noise may hold what the library takes for a frame or two: no recording.
+    QTest::newRow("two frames, then text")
+        << "frames, then text" << none << none << int(TRecordingDevice::NotMp3);
     QTest::newRow("sound in another format")
         << "wav" << none << none << int(TRecordingDevice::NotMp3);
     QTest::newRow("cut short") << "truncated" << none << none << int(TRecordingDevice::Truncated);
@@ -418,10 +482,31 @@ void TestPlayer::realDeviceOpens()
         QVERIFY(file.open(QIODevice::WriteOnly));
         QCOMPARE(file.write(before + bytes + after), before.size() + bytes.size() + after.size());
     };
+    auto recording = [](const QString &name) {
+        QFile file(name);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray shortBytes = recording(m_shortRecording);
+    const QByteArray vbrBytes = recording(m_vbrRecording);
+    const QList<qsizetype> shortFrames = frameStarts(shortBytes);
+    const QList<qsizetype> vbrFrames = frameStarts(vbrBytes);
+    // Every frame of both recordings, and nothing else.
+    QCOMPARE(shortFrames.last(), shortBytes.size());
+    QCOMPARE(vbrFrames.last(), vbrBytes.size());
     if (kind == "short") {
-        QFile recording(m_shortRecording);
-        QVERIFY(recording.open(QIODevice::ReadOnly));
-        write(recording.readAll());
+        write(shortBytes);
+    } else if (kind == "vbr") {
+        write(vbrBytes);
+    } else if (kind == "cut in last frame") {
+        write(shortBytes.first(shortFrames[shortFrames.size() - 2] + 40));
+    } else if (kind == "cut in last header") {
+        write(shortBytes.first(shortFrames[shortFrames.size() - 2] + 2));
+    } else if (kind == "frames, then text") {
+        write(shortBytes.first(shortFrames[2]) +
+              QByteArray("This is not a recording.\r\n").repeated(200));
+    } else if (kind == "cut between frames") {
+        // Two thirds of the frames, whole, of a recording whose first frame counts them all.
+        write(vbrBytes.first(vbrFrames[vbrFrames.size() * 2 / 3]));
     } else if (kind == "empty") {
         write({});
     } else if (kind == "text") {
@@ -450,8 +535,8 @@ void TestPlayer::realDeviceOpens()
     QCOMPARE(real.open(path), error);
     QCOMPARE(real.canPlay(), error == 0);
     if (error == 0) {
-        // The frames alone count: as long as the recording without tags and padding.
-        QCOMPARE(real.length(), m_shortLength);
+        // The frames alone count: as long as the recording without tags, padding or junk.
+        QCOMPARE(real.length(), kind == "vbr" ? 1500 : m_shortLength);
         QCOMPARE(real.mode(), TMediaDevice::Mode::Stopped);
     } else {
         QVERIFY(!real.errorText(error).isEmpty());
