@@ -118,8 +118,10 @@ sound_start() {
         daemon wireplumber wireplumber
         daemon pipewire-pulse pipewire-pulse
         wait_until 20 pactl info || { sound_failed; return 1; }
+        # Described as PulseAudio describes it, for the program's list of outputs.
         pactl load-module module-null-sink sink_name=soravin_null rate=44100 channels=2 \
-            >/dev/null || { sound_failed; return 1; }
+            "sink_properties='device.description=\"Null Output\"'" >/dev/null ||
+            { sound_failed; return 1; }
         ;;
     esac
     # The server takes the default only once the session manager has seen the sink.
