@@ -58,16 +58,15 @@ gone() {
     [ "${stat%% *}" = Z ]
 }
 
-# The chosen sound server; anything else ends the script.
-sound_server() {
-    case "${SORAVIN_SOUND_SERVER:-pulseaudio}" in
-    pulseaudio | pipewire) echo "${SORAVIN_SOUND_SERVER:-pulseaudio}" ;;
-    *)
-        say "SORAVIN_SOUND_SERVER is \"$SORAVIN_SOUND_SERVER\": it must be pulseaudio or pipewire"
-        exit 2
-        ;;
-    esac
-}
+# The chosen sound server, checked before anything else is done.
+SORAVIN_SOUND_SERVER="${SORAVIN_SOUND_SERVER:-pulseaudio}"
+case "$SORAVIN_SOUND_SERVER" in
+pulseaudio | pipewire) export SORAVIN_SOUND_SERVER ;;
+*)
+    say "SORAVIN_SOUND_SERVER is \"$SORAVIN_SOUND_SERVER\": it must be pulseaudio or pipewire"
+    exit 2
+    ;;
+esac
 
 # The server's processes, one "name pid" a line.
 sound_pid_file() { echo "$SORAVIN_SESSION_DIR/sound.pids"; }
@@ -101,7 +100,7 @@ default_sink_is_null() {
 
 sound_start() {
     [ -z "$(sound_pids)" ] || sound_stop
-    case "$(sound_server)" in
+    case "$SORAVIN_SOUND_SERVER" in
     pulseaudio)
         # As root PulseAudio warns that it is meant for a user; it runs all the same.
         daemon pulse pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file=no \
@@ -167,7 +166,7 @@ tone_source() {
         return 2
     fi
     mkdir -p "$(tone_dir)"
-    case "$(sound_server)" in
+    case "$SORAVIN_SOUND_SERVER" in
     pulseaudio)
         index="$(pactl load-module module-sine-source source_name="$name" rate=44100 \
             frequency="$hz")" || return 1
@@ -277,7 +276,7 @@ case "${1:-}" in
         wait "$atspi" 2>/dev/null || true
     }
     trap inside_cleanup EXIT
-    say "sound server: $(sound_server)"
+    say "sound server: $SORAVIN_SOUND_SERVER"
     sound_start
     status=0
     "$@" || status=$?
@@ -288,10 +287,6 @@ case "${1:-}" in
     exit 2
     ;;
 esac
-
-# The chosen sound server, checked before anything starts.
-SORAVIN_SOUND_SERVER="$(sound_server)"
-export SORAVIN_SOUND_SERVER
 
 # The private runtime folder, the X server, then the session bus around the rest.
 SORAVIN_SESSION_DIR="$(mktemp -d "${TMPDIR:-/tmp}/soravin-session.XXXXXX")"
