@@ -10,7 +10,9 @@
 #   recorded from its monitor, "soravin_null.monitor". SORAVIN_SOUND_SERVER chooses the server:
 #   "pulseaudio" (the default) or "pipewire" (pipewire, wireplumber and pipewire-pulse, as a
 #   Debian desktop runs them). Either way clients reach it through the PulseAudio protocol at
-#   $XDG_RUNTIME_DIR/pulse/native, and pactl, parec and paplay work against it.
+#   $XDG_RUNTIME_DIR/pulse/native, and pactl, parec and paplay work against it. Without a tone
+#   source (below) the only input is that monitor, and both servers make it the default input.
+#   The session says on stderr which server it starts ("session: sound server: ...").
 # Everything lives in a private runtime folder (also the session's HOME), and everything is
 # ended when COMMAND ends, whatever its result; the session's exit status is COMMAND's.
 #
