@@ -6,14 +6,35 @@
 #   two sessions started at once never share a display;
 # - a private session bus (dbus-run-session) with the accessibility bus started on it, so the
 #   program never starts a bus of its own through the X server, whatever the calling shell has;
-# - a PulseAudio server whose default output is a null sink, "soravin_null"; what plays can be
-#   recorded from its monitor, "soravin_null.monitor".
+# - a sound server whose default output is a null sink, "soravin_null"; what plays can be
+#   recorded from its monitor, "soravin_null.monitor". SORAVIN_SOUND_SERVER chooses the server:
+#   "pulseaudio" (the default) or "pipewire" (pipewire, wireplumber and pipewire-pulse, as a
+#   Debian desktop runs them). Either way clients reach it through the PulseAudio protocol at
+#   $XDG_RUNTIME_DIR/pulse/native, and pactl, parec and paplay work against it. Without a tone
+#   source (below) the only input is that monitor, and both servers make it the default input.
+#   The session says on stderr which server it starts ("session: sound server: ...").
 # Everything lives in a private runtime folder (also the session's HOME), and everything is
 # ended when COMMAND ends, whatever its result; the session's exit status is COMMAND's.
 #
-# COMMAND sees DISPLAY, DBUS_SESSION_BUS_ADDRESS, XDG_RUNTIME_DIR, SORAVIN_SESSION_DIR and
-# SORAVIN_SESSION (this script). A test that takes the sound server away and brings it back
-# calls "$SORAVIN_SESSION" --sound-stop and "$SORAVIN_SESSION" --sound-start.
+# COMMAND sees DISPLAY, DBUS_SESSION_BUS_ADDRESS, XDG_RUNTIME_DIR, SORAVIN_SESSION_DIR,
+# SORAVIN_SOUND_SERVER and SORAVIN_SESSION (this script), which it calls to change the sound
+# server under the program:
+#   "$SORAVIN_SESSION" --sound-stop     the server goes away: its processes are killed (-KILL).
+#   "$SORAVIN_SESSION" --sound-start    the server back, with soravin_null loaded and the
+#                                       default output, as at session start; a server still
+#                                       there, running or stalled, is ended first.
+#   "$SORAVIN_SESSION" --sound-stall    the server stops answering: its processes are stopped
+#                                       (SIGSTOP); they keep their connections.
+#   "$SORAVIN_SESSION" --sound-resume   the stalled server goes on (SIGCONT).
+#   "$SORAVIN_SESSION" --tone-source NAME HZ
+#                                       a microphone: a source NAME that delivers a sine tone of
+#                                       HZ, made the default input; prints a handle for
+#                                       --tone-source-remove. (PulseAudio: module-sine-source;
+#                                       PipeWire: module-pipe-source fed by sox through a fifo.)
+#   "$SORAVIN_SESSION" --tone-source-remove HANDLE
+#                                       the microphone unplugged: the source goes away.
+# Each prints what went wrong to stderr and exits non-zero when it fails. Stopping the server
+# takes its tone sources with it; their handles are then forgotten.
 set -euo pipefail
 
 self="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/$(basename "${BASH_SOURCE[0]}")"
@@ -31,34 +52,191 @@ wait_until() {
     done
 }
 
-sound_pid_file() { echo "$SORAVIN_SESSION_DIR/pulse.pid"; }
+# Whether process PID has ended (a zombie waiting to be reaped has).
+gone() {
+    local stat
+    stat="$(cat "/proc/$1/stat" 2>/dev/null)" || return 0
+    stat="${stat##*) }"
+    [ "${stat%% *}" = Z ]
+}
+
+# The chosen sound server, checked before anything else is done.
+SORAVIN_SOUND_SERVER="${SORAVIN_SOUND_SERVER:-pulseaudio}"
+case "$SORAVIN_SOUND_SERVER" in
+pulseaudio | pipewire) export SORAVIN_SOUND_SERVER ;;
+*)
+    say "SORAVIN_SOUND_SERVER is \"$SORAVIN_SOUND_SERVER\": it must be pulseaudio or pipewire"
+    exit 2
+    ;;
+esac
+
+# The server's processes, one "name pid" a line.
+sound_pid_file() { echo "$SORAVIN_SESSION_DIR/sound.pids"; }
+sound_pids() { awk '{ print $2 }' "$(sound_pid_file)" 2>/dev/null || true; }
+
+# daemon NAME COMMAND...: starts COMMAND in the background with its output in NAME.log, and
+# notes its process. Started from a subshell, so that no shell reports it as its job when it
+# is killed.
+daemon() {
+    local name="$1"
+    shift
+    (
+        "$@" </dev/null >>"$SORAVIN_SESSION_DIR/$name.log" 2>&1 &
+        echo "$name $!" >>"$(sound_pid_file)"
+    )
+}
+
+sound_failed() {
+    say "the sound server did not come up:"
+    local log
+    for log in "$SORAVIN_SESSION_DIR"/{pulse,pipewire,wireplumber,pipewire-pulse}.log; do
+        if [ -f "$log" ]; then
+            tail -n 20 "$log" >&2
+        fi
+    done
+}
+
+default_sink_is_null() {
+    pactl set-default-sink soravin_null && [ "$(pactl get-default-sink)" = soravin_null ]
+}
 
 sound_start() {
-    # As root PulseAudio warns that it is meant for a user; it runs all the same.
-    # Started from a subshell, so that no shell reports it as its job when it is killed.
-    (
-        pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file=no \
-            --log-target=file:"$SORAVIN_SESSION_DIR/pulse.log" \
+    [ -z "$(sound_pids)" ] || sound_stop
+    case "$SORAVIN_SOUND_SERVER" in
+    pulseaudio)
+        # As root PulseAudio warns that it is meant for a user; it runs all the same.
+        daemon pulse pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file=no \
+            --log-target=stderr \
             -L "module-native-protocol-unix auth-anonymous=1" \
-            -L "module-null-sink sink_name=soravin_null rate=44100 channels=2" \
-            </dev/null >>"$SORAVIN_SESSION_DIR/pulse.out" 2>&1 &
-        echo $! >"$(sound_pid_file)"
-    )
-    if ! wait_until 20 pactl info; then
-        say "the sound server did not come up:"
-        tail -n 20 "$SORAVIN_SESSION_DIR/pulse.log" "$SORAVIN_SESSION_DIR/pulse.out" >&2 || true
-        return 1
-    fi
-    pactl set-default-sink soravin_null
+            -L "module-null-sink sink_name=soravin_null rate=44100 channels=2"
+        wait_until 20 pactl info || { sound_failed; return 1; }
+        ;;
+    pipewire)
+        # The three daemons as a desktop's user services start them, each on its own. As root
+        # they warn about realtime scheduling and the missing logind and bluez; harmless.
+        daemon pipewire pipewire
+        wait_until 20 test -S "$XDG_RUNTIME_DIR/pipewire-0" || { sound_failed; return 1; }
+        daemon wireplumber wireplumber
+        daemon pipewire-pulse pipewire-pulse
+        wait_until 20 pactl info || { sound_failed; return 1; }
+        # Described as PulseAudio describes it, for the program's list of outputs.
+        pactl load-module module-null-sink sink_name=soravin_null rate=44100 channels=2 \
+            "sink_properties='device.description=\"Null Output\"'" >/dev/null ||
+            { sound_failed; return 1; }
+        ;;
+    esac
+    # The server takes the default only once the session manager has seen the sink.
+    wait_until 20 default_sink_is_null || { sound_failed; return 1; }
 }
 
 sound_stop() {
-    local pid
-    pid="$(cat "$(sound_pid_file)" 2>/dev/null || true)"
-    [ -n "$pid" ] || return 0
-    kill -KILL "$pid" 2>/dev/null || true
-    wait_until 10 bash -c "! kill -0 $pid" || true
-    rm -f "$(sound_pid_file)" "$XDG_RUNTIME_DIR/pulse/pid"
+    tones_forget
+    local pid pids
+    pids="$(sound_pids)"
+    [ -n "$pids" ] || return 0
+    for pid in $pids; do
+        kill -KILL "$pid" 2>/dev/null || true
+    done
+    for pid in $pids; do
+        wait_until 10 gone "$pid" || say "process $pid did not end"
+    done
+    rm -f "$(sound_pid_file)" "$XDG_RUNTIME_DIR/pulse/pid" "$XDG_RUNTIME_DIR/pulse/native" \
+        "$XDG_RUNTIME_DIR"/pipewire-0*
+}
+
+# sound_signal SIGNAL: sends SIGNAL to each of the server's processes.
+sound_signal() {
+    local pid pids
+    pids="$(sound_pids)"
+    if [ -z "$pids" ]; then
+        say "no sound server runs"
+        return 1
+    fi
+    for pid in $pids; do
+        kill "-$1" "$pid"
+    done
+}
+
+# Tone sources: a file for each, named by its handle (the module's index), holding the
+# process of its sox feeder and its fifo when it has them.
+tone_dir() { echo "$SORAVIN_SESSION_DIR/tones"; }
+
+tone_source() {
+    local name="$1" hz="$2" index fifo="" feeder=""
+    if ! [[ "$name" =~ ^[A-Za-z0-9_.-]+$ && "$hz" =~ ^[0-9]+$ ]]; then
+        say "usage: $self --tone-source NAME HZ"
+        return 2
+    fi
+    mkdir -p "$(tone_dir)"
+    case "$SORAVIN_SOUND_SERVER" in
+    pulseaudio)
+        index="$(pactl load-module module-sine-source source_name="$name" rate=44100 \
+            frequency="$hz")" || return 1
+        ;;
+    pipewire)
+        # PipeWire has no sine source: a pipe source, with sox writing an hour of the tone
+        # into its fifo as fast as the source reads it.
+        fifo="$(tone_dir)/$name.fifo"
+        rm -f "$fifo"
+        mkfifo "$fifo"
+        (exec sox -n -r 44100 -c 1 -b 16 -e signed -L -t raw - synth 3600 sine "$hz" \
+            >"$fifo") </dev/null >/dev/null 2>>"$SORAVIN_SESSION_DIR/tone-$name.log" &
+        feeder=$!
+        # Not a job of this shell, which would report that it was killed.
+        disown "$feeder"
+        if ! index="$(pactl load-module module-pipe-source source_name="$name" file="$fifo" \
+            format=s16le rate=44100 channels=1)"; then
+            kill -KILL "$feeder" 2>/dev/null || true
+            rm -f "$fifo"
+            return 1
+        fi
+        ;;
+    esac
+    echo "$feeder $fifo" >"$(tone_dir)/$index"
+    if ! wait_until 10 default_source_is "$name"; then
+        say "the tone source $name did not become the default input"
+        tone_remove "$index" || true
+        return 1
+    fi
+    echo "$index"
+}
+
+default_source_is() {
+    pactl set-default-source "$1" && [ "$(pactl get-default-source)" = "$1" ]
+}
+
+# tone_end HANDLE: kills the source's feeder and forgets the source.
+tone_end() {
+    local feeder="" fifo=""
+    read -r feeder fifo <"$(tone_dir)/$1" || true
+    if [ -n "$feeder" ]; then
+        # sox holds on to a write into a fifo that nobody reads any more; only -KILL ends it.
+        kill -KILL "$feeder" 2>/dev/null || true
+        wait_until 5 gone "$feeder" || say "process $feeder did not end"
+    fi
+    rm -f "$(tone_dir)/$1" ${fifo:+"$fifo"}
+}
+
+tone_remove() {
+    local handle="$1"
+    if ! [[ "$handle" =~ ^[0-9]+$ && -f "$(tone_dir)/$handle" ]]; then
+        say "no tone source has the handle \"$handle\""
+        return 1
+    fi
+    local status=0
+    pactl unload-module "$handle" || status=$?
+    tone_end "$handle"
+    return "$status"
+}
+
+# All tone sources' feeders ended: the server and its sources are gone.
+tones_forget() {
+    local file
+    for file in "$(tone_dir)"/*; do
+        if [[ "${file##*/}" =~ ^[0-9]+$ ]]; then
+            tone_end "${file##*/}"
+        fi
+    done
 }
 
 case "${1:-}" in
@@ -68,6 +246,24 @@ case "${1:-}" in
     ;;
 --sound-stop)
     sound_stop
+    exit
+    ;;
+--sound-stall)
+    sound_signal STOP
+    exit
+    ;;
+--sound-resume)
+    sound_signal CONT
+    exit
+    ;;
+--tone-source)
+    [ $# -eq 3 ] || { say "usage: $self --tone-source NAME HZ"; exit 2; }
+    tone_source "$2" "$3"
+    exit
+    ;;
+--tone-source-remove)
+    [ $# -eq 2 ] || { say "usage: $self --tone-source-remove HANDLE"; exit 2; }
+    tone_remove "$2"
     exit
     ;;
 --inside)
@@ -82,6 +278,7 @@ case "${1:-}" in
         wait "$atspi" 2>/dev/null || true
     }
     trap inside_cleanup EXIT
+    say "sound server: $SORAVIN_SOUND_SERVER"
     sound_start
     status=0
     "$@" || status=$?
@@ -98,8 +295,9 @@ SORAVIN_SESSION_DIR="$(mktemp -d "${TMPDIR:-/tmp}/soravin-session.XXXXXX")"
 export SORAVIN_SESSION_DIR SORAVIN_SESSION="$self"
 export XDG_RUNTIME_DIR="$SORAVIN_SESSION_DIR/runtime" HOME="$SORAVIN_SESSION_DIR/home"
 mkdir -m 700 "$XDG_RUNTIME_DIR" "$HOME"
-unset DBUS_SESSION_BUS_ADDRESS PULSE_SERVER PULSE_SINK AT_SPI_BUS_ADDRESS WAYLAND_DISPLAY \
-    SESSION_MANAGER QT_QPA_PLATFORM
+unset DBUS_SESSION_BUS_ADDRESS PULSE_SERVER PULSE_SINK PULSE_SOURCE PULSE_RUNTIME_PATH \
+    PIPEWIRE_RUNTIME_DIR PIPEWIRE_REMOTE AT_SPI_BUS_ADDRESS WAYLAND_DISPLAY SESSION_MANAGER \
+    QT_QPA_PLATFORM
 
 xvfb=""
 cleanup() {

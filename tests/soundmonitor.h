@@ -113,9 +113,22 @@ inline double pitchOf(const QList<qint16> &samples)
     return crossings / 2.0 / (double(samples.size()) / monitorRate);
 }
 
-// Runs the desktop session's own script: --sound-stop or --sound-start.
-inline bool session(const QString &what)
+// Runs the desktop session's own script (session.sh) with one of its commands, such as
+// --sound-stop or --sound-start, and its arguments; whether it succeeded, with what it printed,
+// trimmed.
+inline bool session(const QString &what, const QStringList &arguments = {},
+                    QByteArray *output = nullptr)
 {
     const QString script = qEnvironmentVariable("SORAVIN_SESSION");
-    return !script.isEmpty() && QProcess::execute(script, {what}) == 0;
+    if (script.isEmpty())
+        return false;
+    QProcess process;
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.start(script, QStringList{what} + arguments);
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit ||
+        process.exitCode() != 0)
+        return false;
+    if (output)
+        *output = process.readAllStandardOutput().trimmed();
+    return true;
 }

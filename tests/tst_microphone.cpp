@@ -8,24 +8,7 @@
 #include "toolkit/trecorder.h"
 
 #include <QApplication>
-#include <QProcess>
 #include <QTest>
-
-namespace {
-
-// Runs pactl; whether it succeeded, with its standard output, trimmed.
-bool pactl(const QStringList &arguments, QByteArray *output = nullptr)
-{
-    QProcess process;
-    process.start("pactl", arguments);
-    if (!process.waitForFinished(10000) || process.exitCode() != 0)
-        return false;
-    if (output)
-        *output = process.readAllStandardOutput().trimmed();
-    return true;
-}
-
-} // namespace
 
 class TestMicrophone : public QObject
 {
@@ -41,7 +24,7 @@ private slots:
     void noMicrophone();
 
 private:
-    // A tone of the given pitch as the server's default input; the module's index.
+    // A tone of the given pitch as the server's default input; the session's handle for it.
     QByteArray loadTone(int hz);
     std::unique_ptr<TRecorder> makeRecorder();
 
@@ -64,18 +47,15 @@ void TestMicrophone::init()
 void TestMicrophone::cleanup()
 {
     if (!m_tone.isEmpty())
-        pactl({"unload-module", QString::fromLatin1(m_tone)});
+        session("--tone-source-remove", {QString::fromLatin1(m_tone)});
     m_tone.clear();
 }
 
 QByteArray TestMicrophone::loadTone(int hz)
 {
     const QString name = QStringLiteral("soravin_tone%1").arg(hz);
-    if (!pactl({"load-module", "module-sine-source", "source_name=" + name, "rate=44100",
-                "frequency=" + QString::number(hz)},
-               &m_tone) ||
-        !pactl({"set-default-source", name}))
-        return {};
+    if (!session("--tone-source", {name, QString::number(hz)}, &m_tone))
+        m_tone.clear();
     return m_tone;
 }
 
@@ -142,7 +122,7 @@ void TestMicrophone::microphoneTakenAway()
     QCOMPARE(recorder->mode(), TSoundRecorder::Mode::Recording);
     QCOMPARE(m_messages, QStringList{});
 
-    QVERIFY(pactl({"unload-module", QString::fromLatin1(std::exchange(m_tone, {}))}));
+    QVERIFY(session("--tone-source-remove", {QString::fromLatin1(std::exchange(m_tone, {}))}));
     QTRY_COMPARE_WITH_TIMEOUT(recorder->mode(), TSoundRecorder::Mode::Idle, 10000);
     QTRY_COMPARE(m_messages,
                  QStringList{TSoundRecorder::errorText(TSoundRecorder::MicrophoneLost)});

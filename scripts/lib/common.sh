@@ -13,11 +13,14 @@ PACKAGE_PACKAGES=(dpkg-dev file lintian)
 # which sox decodes for them. Poppler's tools read the page that printing the layout sheet
 # writes to a PDF file.
 # The end-to-end tests run in a desktop session of their own (tests/session.sh): an X server,
-# a session bus with the accessibility bus, and a sound server with a null output.
-SESSION_PACKAGES=(xvfb x11-utils xdotool dbus-daemon at-spi2-core pulseaudio pulseaudio-utils)
+# a session bus with the accessibility bus, and a sound server with a null output: PulseAudio,
+# or PipeWire with its session manager and its PulseAudio server. sox plays the tone of a
+# microphone on PipeWire.
+SESSION_PACKAGES=(xvfb x11-utils xdotool dbus-daemon at-spi2-core pulseaudio pulseaudio-utils
+                  pipewire pipewire-pulse wireplumber pipewire-bin sox)
 TEST_PACKAGES=("${SESSION_PACKAGES[@]}" libbenchmark-dev time
                "${PACKAGE_PACKAGES[@]}" desktop-file-utils appstream
-               pocketsphinx pocketsphinx-en-us sox libsox-fmt-mp3
+               pocketsphinx pocketsphinx-en-us libsox-fmt-mp3
                poppler-utils)
 # The loader's fuzz target is built with clang and its libFuzzer and sanitizer runtimes.
 FUZZ_PACKAGES=(clang libclang-rt-14-dev)
