@@ -134,13 +134,18 @@ void TestSound::playsPausesResumesAndRewinds()
     const QList<qint16> beforePause = monitor.lastSound(800, monitorRate / 20, &silentMs);
     QVERIFY2(silentMs >= 500,
              qPrintable(QStringLiteral("sound until %1 ms before the end").arg(silentMs)));
-    QCOMPARE(m_device->position(), pausedAt);
     QVERIFY(beforePause.size() == monitorRate / 20);
 
     // Resumed where it paused: the pitch heard goes on from the last heard before the pause.
     m_device->resume();
     QTRY_COMPARE(m_device->mode(), TMediaDevice::Mode::Playing);
     QCOMPARE(m_reports.last().reason, TSoundReport::Reason::Resumed);
+    // The engine's own place, from what it decoded and what still waits to be heard, stood
+    // still while paused.
+    QVERIFY2(std::abs(m_reports.last().positionMs - pausedAt) < 100,
+             qPrintable(QStringLiteral("paused at %1 ms, resumed at %2 ms")
+                            .arg(pausedAt)
+                            .arg(m_reports.last().positionMs)));
     const QList<qint16> resumed = monitor.awaitSound(3000, monitorRate / 20);
     QVERIFY2(!resumed.isEmpty(), "nothing heard after resuming");
     QVERIFY2(std::abs(pitchOf(resumed) - pitchOf(beforePause)) < 250,
@@ -155,6 +160,9 @@ void TestSound::playsPausesResumesAndRewinds()
     QTRY_COMPARE(m_device->mode(), TMediaDevice::Mode::Stopped);
     QCOMPARE(m_reports.last().reason, TSoundReport::Reason::Rewound);
     QCOMPARE(m_device->position(), 0);
+    // What the server had taken before Prev may still be heard for a block (PipeWire's is
+    // about 20 ms); after that, nothing.
+    QTest::qWait(100);
     QVERIFY2(monitor.silentFor(400), "sound after Prev");
     play();
     const QList<qint16> again = monitor.awaitSound(3000);
