@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -92,17 +93,46 @@ private:
         return m_started;
     }
 
-    // Whether the sound system lists a microphone: monitors of outputs are left out of the
-    // list, so a computer with none has no input to record from.
-    static bool hasMicrophone() { return SDL_GetNumAudioDevices(1) > 0; }
+    // The microphone to record from: the default input by its name, so that the stream ends
+    // when that input is removed (a stream on the default moves to whatever the server falls
+    // back to, an output's monitor without a microphone); else the first input listed.
+    // Empty when no input is listed.
+    std::string microphone()
+    {
+        std::string name;
+        char *found = nullptr;
+        SDL_AudioSpec spec{};
+        if (SDL_GetDefaultAudioInfo(&found, &spec, 1) == 0 && found) {
+            name = found;
+            SDL_free(found);
+        } else if (SDL_GetNumAudioDevices(1) > 0) {
+            if (const char *first = SDL_GetAudioDeviceName(0, 1))
+                name = first;
+        }
+        return name;
+    }
 
     std::unique_ptr<TSoundStream> open(const TSoundFormat &format, bool input, Error *error)
     {
         *error = input ? NoInput : NoOutput;
         if (!start())
             return nullptr;
-        if (input && !hasMicrophone())
-            return nullptr;
+        std::string name;
+        if (input) {
+            // SDL's list of inputs may be from before the sound server went and came back, or
+            // hold an input removed since: while nothing else sounds, a Record looks again
+            // with SDL's audio started anew.
+            if (m_streams == 0) {
+                m_spent = true;
+                if (!start())
+                    return nullptr;
+            }
+            name = microphone();
+            if (name.empty()) {
+                m_spent = true;
+                return nullptr;
+            }
+        }
         SDL_AudioSpec wanted{};
         wanted.freq = format.rate;
         wanted.format = AUDIO_S16SYS;
@@ -111,8 +141,8 @@ private:
         // own thread is bridged by what waits in the queue.
         wanted.samples = 1024;
         SDL_AudioSpec obtained{};
-        const SDL_AudioDeviceID device =
-            SDL_OpenAudioDevice(nullptr, input ? 1 : 0, &wanted, &obtained, 0);
+        const SDL_AudioDeviceID device = SDL_OpenAudioDevice(
+            input ? name.c_str() : nullptr, input ? 1 : 0, &wanted, &obtained, 0);
         if (device == 0) {
             m_spent = true;
             if (input && std::strstr(SDL_GetError(), "ccess"))

@@ -53,6 +53,15 @@ private slots:
 private:
     // Plays, and waits for the engine's answer.
     void play();
+    // The last report of a change, not of progress.
+    TSoundReport lastChange() const
+    {
+        for (auto report = m_reports.crbegin(); report != m_reports.crend(); ++report) {
+            if (report->reason != TSoundReport::Reason::Progress)
+                return *report;
+        }
+        return {};
+    }
     QTemporaryDir m_folder;
     QString m_recording;
     std::unique_ptr<TRecordingDevice> m_device;
@@ -119,7 +128,7 @@ void TestSound::playsPausesResumesAndRewinds()
     // Heard from the start.
     play();
     QCOMPARE(m_device->mode(), TMediaDevice::Mode::Playing);
-    QCOMPARE(m_reports.last().reason, TSoundReport::Reason::Started);
+    QCOMPARE(lastChange().reason, TSoundReport::Reason::Started);
     const QList<qint16> first = monitor.awaitSound(3000);
     QVERIFY2(!first.isEmpty(), "nothing heard after Play");
     QVERIFY2(std::abs(pitchOf(first) - pitchAt(50)) < 120,
@@ -139,13 +148,13 @@ void TestSound::playsPausesResumesAndRewinds()
     // Resumed where it paused: the pitch heard goes on from the last heard before the pause.
     m_device->resume();
     QTRY_COMPARE(m_device->mode(), TMediaDevice::Mode::Playing);
-    QCOMPARE(m_reports.last().reason, TSoundReport::Reason::Resumed);
+    QCOMPARE(lastChange().reason, TSoundReport::Reason::Resumed);
     // The engine's own place, from what it decoded and what still waits to be heard, stood
     // still while paused.
-    QVERIFY2(std::abs(m_reports.last().positionMs - pausedAt) < 100,
+    QVERIFY2(std::abs(lastChange().positionMs - pausedAt) < 100,
              qPrintable(QStringLiteral("paused at %1 ms, resumed at %2 ms")
                             .arg(pausedAt)
-                            .arg(m_reports.last().positionMs)));
+                            .arg(lastChange().positionMs)));
     const QList<qint16> resumed = monitor.awaitSound(3000, monitorRate / 20);
     QVERIFY2(!resumed.isEmpty(), "nothing heard after resuming");
     QVERIFY2(std::abs(pitchOf(resumed) - pitchOf(beforePause)) < 250,
@@ -158,7 +167,7 @@ void TestSound::playsPausesResumesAndRewinds()
     // Prev: silence, and the next Play starts from the beginning.
     m_device->seekToStart();
     QTRY_COMPARE(m_device->mode(), TMediaDevice::Mode::Stopped);
-    QCOMPARE(m_reports.last().reason, TSoundReport::Reason::Rewound);
+    QCOMPARE(lastChange().reason, TSoundReport::Reason::Rewound);
     QCOMPARE(m_device->position(), 0);
     // What the server had taken before Prev may still be heard for a block (PipeWire's is
     // about 20 ms); after that, nothing.
@@ -178,7 +187,7 @@ void TestSound::playsToTheEndAndAgain()
     play();
     QTRY_COMPARE_WITH_TIMEOUT(m_notices, 1, int(seconds * 1000) + 5000);
     QCOMPARE(m_device->mode(), TMediaDevice::Mode::Stopped);
-    QCOMPARE(m_reports.last().reason, TSoundReport::Reason::AtEnd);
+    QCOMPARE(lastChange().reason, TSoundReport::Reason::AtEnd);
     QCOMPARE(m_device->position(), m_device->length());
     QVERIFY(monitor.silentFor(300));
 
@@ -203,8 +212,8 @@ void TestSound::serverGoneWhilePlayingThenBack()
     QVERIFY(session("--sound-stop"));
     QTRY_COMPARE_WITH_TIMEOUT(m_device->mode(), TMediaDevice::Mode::Stopped, 10000);
     QCOMPARE(m_notices, 1);
-    QCOMPARE(m_reports.last().reason, TSoundReport::Reason::Failed);
-    QCOMPARE(m_reports.last().error, int(TSoundReport::OutputLost));
+    QCOMPARE(lastChange().reason, TSoundReport::Reason::Failed);
+    QCOMPARE(lastChange().error, int(TSoundReport::OutputLost));
     const qint64 lostAt = m_device->position();
     QVERIFY2(lostAt > 0, "the place where the sound went is kept");
 
@@ -231,10 +240,10 @@ void TestSound::playWhileTheServerIsGone()
     play();
     QVERIFY2(clock.elapsed() <= TSoundEngine::answerMs + 500, qPrintable(QString::number(clock.elapsed())));
     QCOMPARE(m_device->mode(), TMediaDevice::Mode::Stopped);
-    QCOMPARE(m_reports.last().reason, TSoundReport::Reason::Failed);
-    QVERIFY2(m_reports.last().error == TSoundReport::NoOutput ||
-                 m_reports.last().error == TSoundReport::NoAnswer,
-             qPrintable(QString::number(m_reports.last().error)));
+    QCOMPARE(lastChange().reason, TSoundReport::Reason::Failed);
+    QVERIFY2(lastChange().error == TSoundReport::NoOutput ||
+                 lastChange().error == TSoundReport::NoAnswer,
+             qPrintable(QString::number(lastChange().error)));
 
     QVERIFY(session("--sound-start"));
     Monitor monitor;
@@ -260,7 +269,7 @@ void TestSound::playWhileTheServerDoesNotAnswer()
     QVERIFY2(clock.elapsed() <= TSoundEngine::answerMs + 500, qPrintable(QString::number(clock.elapsed())));
     QVERIFY2(beats >= clock.elapsed() / 100 - 3, qPrintable(QString::number(beats)));
     QCOMPARE(m_device->mode(), TMediaDevice::Mode::Stopped);
-    QCOMPARE(m_reports.last().error, int(TSoundReport::NoAnswer));
+    QCOMPARE(lastChange().error, int(TSoundReport::NoAnswer));
 
     // The server answers again: the Play that got no answer is never heard, and a new Play is.
     QVERIFY(session("--sound-resume"));

@@ -116,7 +116,7 @@ public:
     {
         const QString session = qEnvironmentVariable("SORAVIN_SESSION");
         m_shell.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_shell.start("bash", {"-c", QStringLiteral(R"(
+        m_shell.start("bash", {"-c", QString::fromLatin1(R"sh(
             RANDOM=%1
             while :; do
                 sleep "$((RANDOM % 30 / 10)).$((RANDOM % 10))"
@@ -125,7 +125,7 @@ public:
                 1) "%2" --sound-stall; sleep "$((RANDOM % 4 / 2)).$((RANDOM % 10))"; "%2" --sound-resume ;;
                 2) "%2" --sound-stall; sleep "0.$((RANDOM % 5))"; "%2" --sound-resume ;;
                 esac
-            done)")
+            done)sh")
                                                    .arg(seed % 32768)
                                                    .arg(session)});
     }
