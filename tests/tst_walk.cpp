@@ -5,7 +5,7 @@
 // data folder nor the home folder holds anything new.
 //
 // SORAVIN_WALK_EVENTS sets the number of events (1000 by default), SORAVIN_WALK_SEED the seed,
-// and SORAVIN_WALK_TRACE=1 prints every event.
+// SORAVIN_WALK_PACE_MS a pause before each event, and SORAVIN_WALK_TRACE=1 prints every event.
 //
 // Built as tst_soundwalk (SORAVIN_WALK_REAL_SOUND), the program plays and records through the
 // real sound library in a desktop session (session.sh), while the session's sound server goes
@@ -115,6 +115,7 @@ public:
     explicit SoundTrouble(quint32 seed)
     {
         const QString session = qEnvironmentVariable("SORAVIN_SESSION");
+        m_shell.setProcessEnvironment(sessionEnvironment());
         m_shell.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_shell.start("bash", {"-c", QString::fromLatin1(R"sh(
             RANDOM=%1
@@ -134,12 +135,23 @@ public:
         m_shell.kill();
         m_shell.waitForFinished(5000);
         // Whatever state it was left in, the server answers again.
-        const QString session = qEnvironmentVariable("SORAVIN_SESSION");
-        QProcess::execute(session, {"--sound-resume"});
-        QProcess::execute(session, {"--sound-start"});
+        for (const char *command : {"--sound-resume", "--sound-start"}) {
+            QProcess again;
+            again.setProcessEnvironment(sessionEnvironment());
+            again.start(qEnvironmentVariable("SORAVIN_SESSION"), {QString::fromLatin1(command)});
+            again.waitForFinished(30000);
+        }
     }
 
 private:
+    // The sound server keeps its state in the session's home, not in the walk's.
+    static QProcessEnvironment sessionEnvironment()
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("HOME", qEnvironmentVariable("SORAVIN_SESSION_HOME"));
+        return environment;
+    }
+
     QProcess m_shell;
 };
 
@@ -349,6 +361,9 @@ void TestWalk::randomWalk()
     const qint64 events = environmentNumber("SORAVIN_WALK_EVENTS", 1000);
     const auto seed = quint32(environmentNumber("SORAVIN_WALK_SEED", 20250611));
     const bool trace = qEnvironmentVariableIntValue("SORAVIN_WALK_TRACE") != 0;
+    // With the real sound, the learner takes a moment between steps, so that the sound plays,
+    // records and meets the sound server's troubles along the way.
+    const int paceMs = int(environmentNumber("SORAVIN_WALK_PACE_MS", realSound ? 100 : 0));
     // Memory is compared between this event and the end.
     const qint64 reference = qMin<qint64>(1000, events / 2);
     qInfo("walk: seed %u, %lld events", seed, events);
@@ -382,6 +397,8 @@ void TestWalk::randomWalk()
         for (qint64 event = 1; event <= events; ++event) {
             const bool awayBefore = walk.awayCount() > 0;
             const qsizetype messagesBefore = program.messages.size();
+            if (paceMs > 0)
+                QTest::qWait(paceMs);
             QElapsedTimer stepClock;
             stepClock.start();
             const QString done = walk.step();
@@ -454,6 +471,7 @@ extern "C" const char *__asan_default_options()
 int main(int argc, char **argv)
 {
     const QByteArray sessionRuntime = qgetenv("XDG_RUNTIME_DIR");
+    const QByteArray sessionHome = qgetenv("HOME");
     char home[] = "/tmp/soravin-walk-home-XXXXXX";
     char runtime[] = "/tmp/soravin-walk-runtime-XXXXXX";
     if (!mkdtemp(home) || !mkdtemp(runtime))
@@ -470,6 +488,11 @@ int main(int argc, char **argv)
         // The session's sound server, whose sockets lie in the session's runtime folder.
         QDir(QString::fromLocal8Bit(runtime)).removeRecursively();
         setenv("XDG_RUNTIME_DIR", sessionRuntime.constData(), 1);
+        // A desktop user's PulseAudio client key lies in their home, where the sound server
+        // made it; the session's server keeps it in the session's home. The client library
+        // would make one in the walk's empty home.
+        setenv("PULSE_COOKIE", (sessionHome + "/.config/pulse/cookie").constData(), 1);
+        setenv("SORAVIN_SESSION_HOME", sessionHome.constData(), 1);
     }
     {
         QApplication application(argc, argv);
