@@ -1,19 +1,27 @@
 #!/usr/bin/env bash
 # Starts the built program in its own desktop session in the bundled data folder, waits for the
 # title window, opens the module menu with a click on its button, and checks that both
-# windows are on the screen.
+# windows are on the screen. With a third argument "stalled", the session's sound server
+# stops answering before the program starts (its processes stopped): the program comes up and
+# answers all the same, since nothing but the sound engine's own thread waits on the server.
 set -euo pipefail
 source "$(dirname "$0")/e2e_lib.sh"
 in_session "$0" "$@"
 program="$1"
 root="$2"
+stalled="${3:-}"
+if [ "$stalled" = stalled ]; then
+    E2E_CASE="start with a sound server that does not answer"
+    "$SORAVIN_SESSION" --sound-stall
+    trap '"$SORAVIN_SESSION" --sound-resume' EXIT
+fi
 
 data="$root/data"
 [ -d "$data" ] || fail "no data folder $data"
 cd "$data"
 "$program" &
 pid=$!
-trap 'stop_program "$pid"' EXIT
+trap 'stop_program "$pid"; [ "$stalled" != stalled ] || "$SORAVIN_SESSION" --sound-resume' EXIT
 
 title="$(wait_for_window "$pid" Soravin)"
 size="$(size_of "$title")"

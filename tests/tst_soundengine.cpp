@@ -64,6 +64,8 @@ private slots:
     void recorderKeepsItsTake();
     void microphoneSilentOrGone_data();
     void microphoneSilentOrGone();
+    // Last: the engine cannot be used after it.
+    void shutdownDoesNotWaitOnAStuckServer();
 
 private:
     QTemporaryDir m_folder;
@@ -306,6 +308,23 @@ void TestSoundEngine::microphoneSilentOrGone()
     // What came before is kept.
     QVERIFY2(recorder->recordedMs() >= 250, qPrintable(QString::number(recorder->recordedMs())));
     QVERIFY(!reports.reasons().contains(Reason::Failed) || lost);
+}
+
+void TestSoundEngine::shutdownDoesNotWaitOnAStuckServer()
+{
+    // The engine's thread waits inside an open, as on a sound server whose process is stopped:
+    // the program still ends at once.
+    script.openWaitMs = 3000;
+    m_player->play();
+    QTest::qWait(200);
+    QElapsedTimer clock;
+    clock.start();
+    TSoundEngine::instance().shutdown();
+    QVERIFY2(clock.elapsed() < 1500, qPrintable(QString::number(clock.elapsed())));
+    // Commands after the end are refused quietly.
+    m_player->play();
+    QTest::qWait(100);
+    QCOMPARE(m_playerReports.reasons(), QList<Reason>{});
 }
 
 QTEST_GUILESS_MAIN(TestSoundEngine)
