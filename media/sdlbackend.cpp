@@ -87,6 +87,9 @@ private:
         // The name that the desktop's sound settings show for the program's streams; monitors
         // of outputs are not microphones.
         SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "Soravin");
+        // SDL's events come with its audio; its handlers of SIGINT and SIGTERM would turn the
+        // signals into events that nobody reads, and the program would no longer end on them.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         SDL_SetHint(SDL_HINT_AUDIO_INCLUDE_MONITORS, "0");
         m_started = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
         m_spent = !m_started;

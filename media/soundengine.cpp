@@ -142,7 +142,7 @@ public:
         }
     }
 
-    void rewind(int unit, qint64 command)
+    void rewind(int unit, qint64 command, QDeadlineTimer)
     {
         const auto found = m_players.find(unit);
         if (found == m_players.end())
@@ -220,7 +220,7 @@ public:
         m_ticker->start();
     }
 
-    void stop(int unit, qint64 command)
+    void stop(int unit, qint64 command, QDeadlineTimer)
     {
         Recorder &recorder = m_recorders[unit];
         endRecorder(recorder);
@@ -625,6 +625,7 @@ int TSoundEngine::addUnit(QObject *owner, Receiver receive)
     state.receive = std::move(receive);
     state.deadline = new QTimer;
     state.deadline->setSingleShot(true);
+    state.deadline->setTimerType(Qt::PreciseTimer);
     QObject::connect(state.deadline, &QTimer::timeout, this, [this, unit] { noAnswer(unit); });
     QObject::connect(owner, &QObject::destroyed, this, [this, unit] { removeUnit(unit); });
     return unit;
@@ -642,7 +643,7 @@ void TSoundEngine::removeUnit(int unit)
                                   Qt::QueuedConnection);
 }
 
-void TSoundEngine::send(int unit, std::function<void(SoundCore &, qint64, QDeadlineTimer)> work)
+void TSoundEngine::send(int unit, Command work)
 {
     const auto found = m_units.find(unit);
     if (found == m_units.end() || m_shutDown)
@@ -655,10 +656,12 @@ void TSoundEngine::send(int unit, std::function<void(SoundCore &, qint64, QDeadl
         state.waiting = command;
         state.deadline->start(answerMs);
     }
-    const QDeadlineTimer deadline(answerMs);
+    // The engine's thread gives up a little before this side says so, so that a command this
+    // side has answered never sounds afterwards.
+    const QDeadlineTimer deadline(answerMs - 100, Qt::PreciseTimer);
     QMetaObject::invokeMethod(
-        m_core, [core = m_core, work = std::move(work), command, deadline] {
-            work(*core, command, deadline);
+        m_core, [core = m_core, work, unit, command, deadline] {
+            (core->*work)(unit, command, deadline);
         },
         Qt::QueuedConnection);
 }
@@ -710,44 +713,32 @@ void TSoundEngine::setRecording(int unit, const QString &path, qint64 lengthMs)
 
 void TSoundEngine::play(int unit)
 {
-    send(unit, [unit](SoundCore &core, qint64 command, QDeadlineTimer deadline) {
-        core.play(unit, command, deadline);
-    });
+    send(unit, &SoundCore::play);
 }
 
 void TSoundEngine::pauseOrResume(int unit)
 {
-    send(unit, [unit](SoundCore &core, qint64 command, QDeadlineTimer deadline) {
-        core.pauseOrResume(unit, command, deadline);
-    });
+    send(unit, &SoundCore::pauseOrResume);
 }
 
 void TSoundEngine::rewind(int unit)
 {
-    send(unit, [unit](SoundCore &core, qint64 command, QDeadlineTimer) {
-        core.rewind(unit, command);
-    });
+    send(unit, &SoundCore::rewind);
 }
 
 void TSoundEngine::record(int unit)
 {
-    send(unit, [unit](SoundCore &core, qint64 command, QDeadlineTimer deadline) {
-        core.record(unit, command, deadline);
-    });
+    send(unit, &SoundCore::record);
 }
 
 void TSoundEngine::playBack(int unit)
 {
-    send(unit, [unit](SoundCore &core, qint64 command, QDeadlineTimer deadline) {
-        core.playBack(unit, command, deadline);
-    });
+    send(unit, &SoundCore::playBack);
 }
 
 void TSoundEngine::stop(int unit)
 {
-    send(unit, [unit](SoundCore &core, qint64 command, QDeadlineTimer) {
-        core.stop(unit, command);
-    });
+    send(unit, &SoundCore::stop);
 }
 
 QString TSoundEngine::errorText(int code)

@@ -113,8 +113,10 @@ private:
     TSoundEngine();
     ~TSoundEngine() override;
 
-    // Every command waits for an answer: its first report, or NoAnswer from the engine.
-    void send(int unit, std::function<void(SoundCore &, qint64 command, QDeadlineTimer)> work);
+    // Every command waits for an answer: its first report, or NoAnswer from the engine. What
+    // the engine's thread does for it, given the unit, the command's number and its deadline.
+    using Command = void (SoundCore::*)(int unit, qint64 command, QDeadlineTimer deadline);
+    void send(int unit, Command work);
     void deliver(int unit, qint64 command, const TSoundReport &report);
     void noAnswer(int unit);
 

@@ -2,7 +2,7 @@
 #
 # `cmake --install` lays out, under the install prefix (GNUInstallDirs):
 #   bin/Soravin                                  the program
-#   lib/soravin/libsoravin_sound.so           its playback plugin (LIBDIR/soravin)
+#   lib/soravin/libsoravin_sound.so              its sound plugin (LIBDIR/soravin)
 #   bin/soravin-check                            the teacher's check of a data folder
 #   share/soravin/data/                          the sample data folder
 #   share/applications/ID.desktop                the menu entry, started in that data folder

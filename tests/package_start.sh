@@ -37,10 +37,14 @@ field() { dpkg-deb -f "$deb" "$1"; }
     fail "maintainer '$(field Maintainer)'"
 [ "$(field Description | wc -l)" -ge 3 ] || fail "no long description"
 depends="$(field Depends)"
-# By hand: what Qt and GStreamer load at run time. From dpkg-shlibdeps: the linked libraries.
-for package in qt6-qpa-plugins fonts-liberation2 libqt6multimedia6 \
-    gstreamer1.0-plugins-base gstreamer1.0-plugins-good libqt6widgets6 libqt6core6 libc6; do
+# By hand: what Qt loads at run time. From dpkg-shlibdeps: the linked libraries, with SDL and
+# libmpg123 for the sound; no multimedia framework any more.
+for package in qt6-qpa-plugins fonts-liberation2 libsdl2-2.0-0 libmpg123-0 libqt6widgets6 \
+    libqt6core6 libc6; do
     [[ ", $depends," == *", $package"[\ ,]* ]] || fail "$package missing from Depends: $depends"
+done
+for package in libqt6multimedia6 gstreamer1.0-plugins-base gstreamer1.0-plugins-good libpulse0; do
+    [[ ", $depends," != *", $package"[\ ,]* ]] || fail "$package still in Depends: $depends"
 done
 echo "fields: $(field Package) $(field Version), section $(field Section), depends on $depends"
 

@@ -373,7 +373,7 @@ void TestWritingSpeaking::noMicrophoneIsShown()
     FormTask1->Show();
     QTest::mouseClick(FormTask1->Recorder1->button(TRecorder::RecordButton), Qt::LeftButton);
     // One message in the program's error display, and Record can be pressed again.
-    QCOMPARE(m_program->messages.mid(m_startupMessages),
+    QTRY_COMPARE(m_program->messages.mid(m_startupMessages),
              QStringList{QStringLiteral("No microphone was found on this computer.")});
     QCOMPARE(FormTask1->Recorder1->mode(), TSoundRecorder::Mode::Idle);
     QVERIFY(FormTask1->Recorder1->button(TRecorder::RecordButton)->isEnabled());
