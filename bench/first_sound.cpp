@@ -16,15 +16,19 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <map>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -45,6 +49,26 @@ double median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
     return values.empty() ? -1 : values[values.size() / 2];
+}
+
+// Processor time of each thread of this process so far, by the thread's name, in seconds.
+std::map<QString, double> threadSeconds()
+{
+    std::map<QString, double> byName;
+    const long ticks = sysconf(_SC_CLK_TCK);
+    for (const QString &task : QDir("/proc/self/task").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile stat("/proc/self/task/" + task + "/stat");
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray line = stat.readAll();
+        const qsizetype open = line.indexOf('('), close = line.lastIndexOf(')');
+        const QList<QByteArray> fields = line.mid(close + 2).split(' ');
+        if (open < 0 || close < 0 || fields.size() < 13)
+            continue;
+        const QString name = QString::fromLatin1(line.mid(open + 1, close - open - 1));
+        byName[name] += double(fields[11].toLongLong() + fields[12].toLongLong()) / double(ticks);
+    }
+    return byName;
 }
 
 double processorSeconds()
@@ -71,12 +95,13 @@ int main(int argc, char *argv[])
                                       "440", "vol", "0.5"}) != 0)
             return 1;
     }
-    Monitor monitor;
+    auto listening = std::make_unique<Monitor>();
+    Monitor &monitor = *listening;
     if (!monitor.started() || !QDir::setCurrent(folder.path()))
         return 1;
     TApplication application;
     application.setMessageSink([](const QString &, const QString &text) {
-        std::fprintf(stderr, "message: %s\n", qPrintable(text));
+        Q_UNUSED(text);
     });
     Application->Initialize();
     createWindowSet();
@@ -105,10 +130,15 @@ int main(int argc, char *argv[])
         QTest::qWait(300);
     }
 
+    // The processor time of playing alone: the monitor's reading of the output would count too.
+    listening.reset();
     QTest::mouseClick(play, Qt::LeftButton);
+    QTest::qWait(500);
     const double before = processorSeconds();
+    const std::map<QString, double> threadsBefore = threadSeconds();
     QTest::qWait(10000);
     const double busy = processorSeconds() - before;
+    std::map<QString, double> threadsAfter = threadSeconds();
     QTest::mouseClick(prev, Qt::LeftButton);
 
     std::printf("press to first sound, median of %d: program %.0f ms, paplay %.0f ms, "
@@ -119,6 +149,12 @@ int main(int argc, char *argv[])
                     paplay[round]);
     std::printf("processor time over 10 s of playback: %.2f s (%.1f %% of one core)\n", busy,
                 busy * 10);
+    for (const auto &[name, seconds] : threadsAfter) {
+        const auto was = threadsBefore.find(name);
+        const double used = seconds - (was == threadsBefore.end() ? 0 : was->second);
+        if (used > 0)
+            std::printf("  thread %s: %.1f %% of one core\n", qPrintable(name), used * 10);
+    }
     const bool heard = std::none_of(program.begin(), program.end(), [](double ms) { return ms < 0; });
     return heard ? 0 : 1;
 }

@@ -35,7 +35,7 @@ constexpr qint64 aheadMs = 300;
 // What the sound output still holds once nothing waits in the queue.
 constexpr qint64 drainMs = 150;
 // The engine's beat while something plays or records.
-constexpr int tickMs = 20;
+constexpr int tickMs = 50;
 constexpr qint64 playerProgressMs = 200;
 constexpr qint64 recorderProgressMs = 50;
 // A microphone that sends nothing for this long is gone, though the server may not say so.
