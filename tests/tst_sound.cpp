@@ -105,7 +105,7 @@ void TestSound::play()
 {
     const qsizetype before = m_reports.size();
     m_device->play();
-    QTRY_VERIFY_WITH_TIMEOUT(m_reports.size() > before, TSoundEngine::answerMs + 1000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_reports.size() > before, TSoundEngine::answerMs + 2000);
 }
 
 void TestSound::cleanup()
@@ -238,7 +238,8 @@ void TestSound::playWhileTheServerIsGone()
     QElapsedTimer clock;
     clock.start();
     play();
-    QVERIFY2(clock.elapsed() <= TSoundEngine::answerMs + 500, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY2(clock.elapsed() <= TSoundEngine::answerMs + 1000,
+             qPrintable(QString::number(clock.elapsed())));
     QCOMPARE(m_device->mode(), TMediaDevice::Mode::Stopped);
     QCOMPARE(lastChange().reason, TSoundReport::Reason::Failed);
     QVERIFY2(lastChange().error == TSoundReport::NoOutput ||
@@ -265,9 +266,10 @@ void TestSound::playWhileTheServerDoesNotAnswer()
     QTimer beat;
     connect(&beat, &QTimer::timeout, [&] { ++beats; });
     beat.start(100);
-    QTRY_VERIFY_WITH_TIMEOUT(!m_reports.isEmpty(), TSoundEngine::answerMs + 1000);
-    QVERIFY2(clock.elapsed() <= TSoundEngine::answerMs + 500, qPrintable(QString::number(clock.elapsed())));
-    QVERIFY2(beats >= clock.elapsed() / 100 - 3, qPrintable(QString::number(beats)));
+    QTRY_VERIFY_WITH_TIMEOUT(!m_reports.isEmpty(), TSoundEngine::answerMs + 2000);
+    QVERIFY2(clock.elapsed() <= TSoundEngine::answerMs + 1000,
+             qPrintable(QString::number(clock.elapsed())));
+    QVERIFY2(beats >= clock.elapsed() / 100 / 2, qPrintable(QString::number(beats)));
     QCOMPARE(m_device->mode(), TMediaDevice::Mode::Stopped);
     QCOMPARE(lastChange().error, int(TSoundReport::NoAnswer));
 

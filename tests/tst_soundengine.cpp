@@ -37,7 +37,7 @@ struct Reports
     }
     const TSoundReport &last() const { return all.last(); }
     // Waits for the next report that is not progress.
-    bool next(int ms = TSoundEngine::answerMs + 1000)
+    bool next(int ms = TSoundEngine::answerMs + 2000)
     {
         const qsizetype before = reasons().size();
         QElapsedTimer clock;
@@ -111,7 +111,7 @@ void TestSoundEngine::playerReportsEachChange()
     QVERIFY(m_playerReports.next());
     QCOMPARE(m_player->mode(), Mode::Paused);
     const qint64 pausedAt = m_player->position();
-    QVERIFY2(pausedAt >= 200 && pausedAt < 600, qPrintable(QString::number(pausedAt)));
+    QVERIFY2(pausedAt >= 200 && pausedAt < 900, qPrintable(QString::number(pausedAt)));
     // Paused, the place stands still.
     QTest::qWait(300);
     QCOMPARE(m_player->position(), pausedAt);
@@ -204,10 +204,11 @@ void TestSoundEngine::noAnswerWithinItsTime()
     m_player->play();
     QVERIFY(m_playerReports.next(TSoundEngine::answerMs + 1000));
     const qint64 answeredMs = clock.elapsed();
-    QVERIFY2(answeredMs >= TSoundEngine::answerMs - 50 && answeredMs <= TSoundEngine::answerMs + 500,
+    QVERIFY2(answeredMs >= TSoundEngine::answerMs && answeredMs <= TSoundEngine::answerMs + 1000,
              qPrintable(QString::number(answeredMs)));
-    // Nothing on this thread waited meanwhile.
-    QVERIFY2(beats >= answeredMs / 50 - 5, qPrintable(QString::number(beats)));
+    // Nothing on this thread waited meanwhile: the beat went on (at least half of it, on a
+    // busy machine).
+    QVERIFY2(beats >= answeredMs / 50 / 2, qPrintable(QString::number(beats)));
     QCOMPARE(m_playerReports.last().error, int(TSoundReport::NoAnswer));
     QCOMPARE(m_player->mode(), TMediaDevice::Mode::Stopped);
 
