@@ -56,8 +56,8 @@ class SdlBackend final : public TSoundBackend
 public:
     ~SdlBackend() override
     {
-        if (m_started)
-            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        // The program's only use of SDL ends here, with what SDL keeps for it (its hints).
+        SDL_Quit();
     }
 
     void prepare() override { start(); }
