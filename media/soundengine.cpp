@@ -623,7 +623,7 @@ int TSoundEngine::addUnit(QObject *owner, Receiver receive)
     Unit &state = m_units[unit];
     state.owner = owner;
     state.receive = std::move(receive);
-    state.deadline = new QTimer;
+    state.deadline = new QTimer(this);
     state.deadline->setSingleShot(true);
     state.deadline->setTimerType(Qt::PreciseTimer);
     QObject::connect(state.deadline, &QTimer::timeout, this, [this, unit] { noAnswer(unit); });
@@ -636,7 +636,8 @@ void TSoundEngine::removeUnit(int unit)
     const auto found = m_units.find(unit);
     if (found == m_units.end())
         return;
-    delete found->second.deadline;
+    // Maybe from inside the unit's own deadline or report.
+    found->second.deadline->deleteLater();
     m_units.erase(found);
     if (m_core)
         QMetaObject::invokeMethod(m_core, [core = m_core, unit] { core->removeUnit(unit); },
@@ -685,7 +686,9 @@ void TSoundEngine::deliver(int unit, qint64 command, const TSoundReport &report)
             state.deadline->start(answerMs);
         }
     }
-    state.receive(report);
+    // The receiver may end its unit.
+    const Receiver receive = state.receive;
+    receive(report);
 }
 
 void TSoundEngine::noAnswer(int unit)
@@ -698,7 +701,8 @@ void TSoundEngine::noAnswer(int unit)
     report.mode = Mode::Stopped;
     report.reason = Reason::Failed;
     report.error = TSoundReport::NoAnswer;
-    found->second.receive(report);
+    const Receiver receive = found->second.receive;
+    receive(report);
 }
 
 void TSoundEngine::setRecording(int unit, const QString &path, qint64 lengthMs)
