@@ -15,7 +15,7 @@
 int main(int argc, char *argv[])
 {
     QApplication qt(argc, argv);
-    // The playback plugin as built, since this program does not lie beside it.
+    // The sound plugin as built, since this program does not lie beside it.
     TSoundEngine::setPluginPath(QStringLiteral(SORAVIN_PLUGIN));
     TApplication application;
     Application->Initialize();

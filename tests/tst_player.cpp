@@ -465,7 +465,7 @@ void TestPlayer::realDeviceOpens_data()
     // Opening a pipe that nobody writes to must not wait for a writer.
     QTest::newRow("a named pipe") << "pipe" << none << none << int(TRecordingDevice::Unreadable);
     QTest::newRow("no sound output") << "short" << none << none << int(TRecordingDevice::NoOutput);
-    QTest::newRow("no playback plugin")
+    QTest::newRow("no sound plugin")
         << "short" << none << none << int(TRecordingDevice::NoPlayer);
 }
 
