@@ -140,9 +140,10 @@ private:
         wanted.freq = format.rate;
         wanted.format = AUDIO_S16SYS;
         wanted.channels = Uint8(format.channels);
-        // About 23 ms at 44.1 kHz: the first sound comes soon, and a stall of the program's
-        // own thread is bridged by what waits in the queue.
-        wanted.samples = 1024;
+        // Playing: about 23 ms at 44.1 kHz, so the first sound comes soon; a stall of the
+        // program's own thread is bridged by what waits in the queue. Recording: about 93 ms,
+        // so that a busy moment of the machine loses nothing of the take at the server.
+        wanted.samples = input ? 4096 : 1024;
         SDL_AudioSpec obtained{};
         const SDL_AudioDeviceID device = SDL_OpenAudioDevice(
             input ? name.c_str() : nullptr, input ? 1 : 0, &wanted, &obtained, 0);

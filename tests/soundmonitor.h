@@ -113,6 +113,21 @@ inline double pitchOf(const QList<qint16> &samples)
     return crossings / 2.0 / (double(samples.size()) / monitorRate);
 }
 
+// The pitch of a tone, as the middle one of the pitches of its tenths of a second: a stutter
+// of the sound (a piece lost or repeated somewhere between the input and the output) changes
+// the pitch of the tenth it falls in, not the tone's.
+inline double steadyPitchOf(const QList<qint16> &samples)
+{
+    QList<double> pitches;
+    const qsizetype tenth = monitorRate / 10;
+    for (qsizetype from = 0; from + tenth <= samples.size(); from += tenth)
+        pitches << pitchOf(samples.mid(from, tenth));
+    if (pitches.isEmpty())
+        return 0;
+    std::sort(pitches.begin(), pitches.end());
+    return pitches[pitches.size() / 2];
+}
+
 // Runs the desktop session's own script (session.sh) with one of its commands, such as
 // --sound-stop or --sound-start, and its arguments; whether it succeeded, with what it printed,
 // trimmed.

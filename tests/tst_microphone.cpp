@@ -96,7 +96,9 @@ void TestMicrophone::playsBackWhatItHeard()
     QCOMPARE(m_messages, QStringList{});
     const QList<qint16> heard = monitor.awaitSound(5000, monitorRate);
     QCOMPARE(heard.size(), qsizetype(monitorRate));
-    const double pitch = pitchOf(heard.mid(monitorRate / 10));
+    // The session's tone input on PipeWire, a pipe fed by sox, stutters now and then as it
+    // starts: the tone's pitch is the one that most of the take has.
+    const double pitch = steadyPitchOf(heard.mid(monitorRate / 10));
     QVERIFY2(std::abs(pitch - hz) < hz * 0.03,
              qPrintable(QStringLiteral("heard %1 Hz, recorded %2 Hz").arg(pitch).arg(hz)));
     // It plays to the end of the take and offers it again.
