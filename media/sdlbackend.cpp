@@ -17,6 +17,12 @@
 
 namespace {
 
+// SDL's description of a stream's format (rate, sample type, channels, buffer), as its open
+// takes it.
+template <class Format>
+Format formatTakenBy(SDL_AudioDeviceID (*)(const char *, int, const Format *, Format *, int));
+using SdlFormat = decltype(formatTakenBy(&SDL_OpenAudioDevice));
+
 class SdlBackend;
 
 class SdlStream final : public TSoundStream
@@ -104,8 +110,8 @@ private:
     {
         std::string name;
         char *found = nullptr;
-        SDL_AudioSpec spec{};
-        if (SDL_GetDefaultAudioInfo(&found, &spec, 1) == 0 && found) {
+        SdlFormat itsFormat{};
+        if (SDL_GetDefaultAudioInfo(&found, &itsFormat, 1) == 0 && found) {
             name = found;
             SDL_free(found);
         } else if (SDL_GetNumAudioDevices(1) > 0) {
@@ -136,7 +142,7 @@ private:
                 return nullptr;
             }
         }
-        SDL_AudioSpec wanted{};
+        SdlFormat wanted{};
         wanted.freq = format.rate;
         wanted.format = AUDIO_S16SYS;
         wanted.channels = Uint8(format.channels);
@@ -144,7 +150,7 @@ private:
         // program's own thread is bridged by what waits in the queue. Recording: about 93 ms,
         // so that a busy moment of the machine loses nothing of the take at the server.
         wanted.samples = input ? 4096 : 1024;
-        SDL_AudioSpec obtained{};
+        SdlFormat obtained{};
         const SDL_AudioDeviceID device = SDL_OpenAudioDevice(
             input ? name.c_str() : nullptr, input ? 1 : 0, &wanted, &obtained, 0);
         if (device == 0) {
