@@ -1,5 +1,7 @@
 #include "media/mp3decoder.h"
 
+#include "media/mp3probe.h"
+
 #include <QFile>
 
 #include <mpg123.h>
@@ -16,9 +18,8 @@ Mp3Decoder::~Mp3Decoder()
 
 bool Mp3Decoder::open(const QString &path, qint64 lengthMs)
 {
-    static const bool initialised = mpg123_init() == MPG123_OK;
     int error = MPG123_OK;
-    m_handle = initialised ? mpg123_new(nullptr, &error) : nullptr;
+    m_handle = mpg123Ready() ? mpg123_new(nullptr, &error) : nullptr;
     if (!m_handle)
         return false;
     mpg123_param(m_handle, MPG123_ADD_FLAGS, MPG123_QUIET, 0.0);

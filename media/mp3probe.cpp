@@ -237,6 +237,12 @@ qint64 framesPromised(int fd, off_t first)
 
 } // namespace
 
+bool mpg123Ready()
+{
+    static const bool initialised = mpg123_init() == MPG123_OK;
+    return initialised;
+}
+
 Mp3Probe probeMp3(const QString &path)
 {
     using Result = Mp3Probe::Result;
@@ -256,8 +262,7 @@ Mp3Probe probeMp3(const QString &path)
         return probe;
     }
 
-    static const bool initialised = mpg123_init() == MPG123_OK;
-    if (!initialised) {
+    if (!mpg123Ready()) {
         probe.result = Result::Unreadable;
         return probe;
     }

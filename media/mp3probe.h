@@ -13,3 +13,6 @@ struct Mp3Probe
 };
 
 Mp3Probe probeMp3(const QString &path);
+
+// Whether libmpg123 is ready for use; it is made ready at the first call.
+bool mpg123Ready();

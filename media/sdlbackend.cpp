@@ -41,11 +41,6 @@ public:
         return !m_input && SDL_QueueAudio(m_device, data, Uint32(size)) == 0;
     }
     size_t pending() override { return m_input ? 0 : SDL_GetQueuedAudioSize(m_device); }
-    void drop() override
-    {
-        if (!m_input)
-            SDL_ClearQueuedAudio(m_device);
-    }
     size_t read(char *into, size_t size) override
     {
         return m_input ? SDL_DequeueAudio(m_device, into, Uint32(size)) : 0;

@@ -26,10 +26,9 @@ public:
     virtual bool alive() = 0;
     virtual void setPaused(bool paused) = 0;
 
-    // An output: hands samples on to be played; how many bytes wait to be played; drops them.
+    // An output: hands samples on to be played; how many bytes wait to be played.
     virtual bool write(const char *, size_t) { return false; }
     virtual size_t pending() { return 0; }
-    virtual void drop() {}
 
     // An input: takes up to size bytes of what was recorded; how many it gave.
     virtual size_t read(char *, size_t) { return 0; }

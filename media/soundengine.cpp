@@ -46,6 +46,29 @@ constexpr TSoundFormat takeFormat{44100, 1};
 using Mode = TSoundReport::Mode;
 using Reason = TSoundReport::Reason;
 
+// The end of what was handed on to an output: once nothing waits in its queue, the output
+// still plays what it holds for drainMs.
+class Drain
+{
+public:
+    void reset() { m_started = false; }
+    // Whether the sound has ended, given whether anything still waits to be played.
+    bool over(bool waiting)
+    {
+        if (waiting)
+            return false;
+        if (!m_started) {
+            m_started = true;
+            m_clock.start();
+        }
+        return m_clock.elapsed() >= drainMs;
+    }
+
+private:
+    bool m_started = false;
+    QElapsedTimer m_clock;
+};
+
 } // namespace
 
 // The engine's state, on the engine's thread: the back end, the player's recording and the
@@ -211,7 +234,7 @@ public:
         }
         recorder.output = std::move(output);
         recorder.handedOn = 0;
-        recorder.drained = false;
+        recorder.drain.reset();
         feed(recorder);
         recorder.output->setPaused(false);
         recorder.mode = Mode::Playing;
@@ -238,8 +261,7 @@ private:
         // Where the recording stands while no output is open.
         qint64 placeMs = 0;
         bool atEnd = false;
-        bool draining = false;
-        QElapsedTimer drainingFor;
+        Drain drain;
         QElapsedTimer sinceProgress;
     };
 
@@ -253,8 +275,7 @@ private:
         Mode mode = Mode::Stopped;
         // Playing back: the bytes of the take handed on to the output.
         qsizetype handedOn = 0;
-        bool drained = false;
-        QElapsedTimer drainingFor;
+        Drain drain;
         double level = 0;
         QElapsedTimer sinceInput;
         QElapsedTimer sinceProgress;
@@ -320,7 +341,7 @@ private:
         }
         player.decoder->seekMs(player.placeMs);
         player.output = std::move(output);
-        player.draining = false;
+        player.drain.reset();
         feed(player);
         player.output->setPaused(false);
         player.mode = Mode::Playing;
@@ -421,18 +442,13 @@ private:
             return false;
         }
         feed(player);
-        if (player.decoder->finished() && player.output->pending() == 0) {
-            if (!player.draining) {
-                player.draining = true;
-                player.drainingFor.start();
-            } else if (player.drainingFor.elapsed() >= drainMs) {
-                player.output.reset();
-                player.mode = Mode::Stopped;
-                player.atEnd = true;
-                player.placeMs = 0;
-                send(unit, 0, player, Reason::AtEnd);
-                return false;
-            }
+        if (player.drain.over(!player.decoder->finished() || player.output->pending() > 0)) {
+            player.output.reset();
+            player.mode = Mode::Stopped;
+            player.atEnd = true;
+            player.placeMs = 0;
+            send(unit, 0, player, Reason::AtEnd);
+            return false;
         }
         if (player.sinceProgress.elapsed() >= playerProgressMs) {
             player.sinceProgress.start();
@@ -462,15 +478,11 @@ private:
                 return false;
             }
             feed(recorder);
-            if (recorder.handedOn >= recorder.take.size() && recorder.output->pending() == 0) {
-                if (!recorder.drained) {
-                    recorder.drained = true;
-                    recorder.drainingFor.start();
-                } else if (recorder.drainingFor.elapsed() >= drainMs) {
-                    endRecorder(recorder);
-                    send(unit, 0, recorder, Reason::AtEnd);
-                    return false;
-                }
+            if (recorder.drain.over(recorder.handedOn < recorder.take.size() ||
+                                    recorder.output->pending() > 0)) {
+                endRecorder(recorder);
+                send(unit, 0, recorder, Reason::AtEnd);
+                return false;
             }
         } else {
             return false;
@@ -581,6 +593,20 @@ void TSoundEngine::start()
     m_core->moveToThread(m_thread);
     QObject::connect(m_thread, &QThread::finished, m_core, &QObject::deleteLater);
     m_thread->start();
+    for (const auto &[unit, state] : m_units) {
+        if (!state.recordingPath.isEmpty())
+            handOnRecording(unit, state);
+    }
+}
+
+void TSoundEngine::handOnRecording(int unit, const Unit &state)
+{
+    QMetaObject::invokeMethod(
+        m_core,
+        [core = m_core, unit, path = state.recordingPath, lengthMs = state.recordingMs] {
+            core->setRecording(unit, path, lengthMs);
+        },
+        Qt::QueuedConnection);
 }
 
 void TSoundEngine::prepare()
@@ -621,7 +647,6 @@ int TSoundEngine::addUnit(QObject *owner, Receiver receive)
 {
     const int unit = m_nextUnit++;
     Unit &state = m_units[unit];
-    state.owner = owner;
     state.receive = std::move(receive);
     state.deadline = new QTimer(this);
     state.deadline->setSingleShot(true);
@@ -686,6 +711,7 @@ void TSoundEngine::deliver(int unit, qint64 command, const TSoundReport &report)
             state.deadline->start(answerMs);
         }
     }
+    state.last = report;
     // The receiver may end its unit.
     const Receiver receive = state.receive;
     receive(report);
@@ -697,22 +723,25 @@ void TSoundEngine::noAnswer(int unit)
     if (found == m_units.end())
         return;
     found->second.answeredUpTo = m_nextCommand - 1;
-    TSoundReport report;
+    // Stopped where the engine last said it stood, with the take it last had.
+    TSoundReport report = found->second.last;
     report.mode = Mode::Stopped;
     report.reason = Reason::Failed;
     report.error = TSoundReport::NoAnswer;
+    report.level = 0;
     const Receiver receive = found->second.receive;
     receive(report);
 }
 
 void TSoundEngine::setRecording(int unit, const QString &path, qint64 lengthMs)
 {
-    if (m_units.count(unit) == 0 || m_shutDown)
+    const auto found = m_units.find(unit);
+    if (found == m_units.end() || m_shutDown)
         return;
-    start();
-    QMetaObject::invokeMethod(
-        m_core, [core = m_core, unit, path, lengthMs] { core->setRecording(unit, path, lengthMs); },
-        Qt::QueuedConnection);
+    found->second.recordingPath = path;
+    found->second.recordingMs = lengthMs;
+    if (m_core)
+        handOnRecording(unit, found->second);
 }
 
 void TSoundEngine::play(int unit)

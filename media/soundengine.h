@@ -81,7 +81,8 @@ public:
     static void setPluginPath(const QString &path);
     static QString pluginPath();
 
-    // Starts the thread; the back end is loaded there at the first command that needs it.
+    // Starts the thread, at the first command; the back end is loaded there when a command
+    // first needs it.
     void start();
     // Starts the thread, which loads the back end and connects to the sound system at once;
     // called once the program is up, so that the first Play is heard at once.
@@ -95,7 +96,8 @@ public:
     int addUnit(QObject *owner, Receiver receive);
     void removeUnit(int unit);
 
-    // The player's recording, already looked at: its path and length.
+    // The player's recording, already looked at: its path and length. Kept until the thread
+    // runs, so that start-up makes no thread.
     void setRecording(int unit, const QString &path, qint64 lengthMs);
     // Plays from where the recording stands (from the start after the end); resumes a pause.
     void play(int unit);
@@ -119,11 +121,17 @@ private:
     void send(int unit, Command work);
     void deliver(int unit, qint64 command, const TSoundReport &report);
     void noAnswer(int unit);
+    struct Unit;
+    void handOnRecording(int unit, const Unit &state);
 
     struct Unit
     {
-        QObject *owner = nullptr;
         Receiver receive;
+        // The last report, whose place and take the engine's own answer keeps.
+        TSoundReport last;
+        // The player's recording, handed to the engine's thread once it runs.
+        QString recordingPath;
+        qint64 recordingMs = 0;
         // The first command that waits for a report, and when the engine stops waiting.
         qint64 waiting = 0;
         qint64 lastSent = 0;

@@ -34,11 +34,7 @@ private:
         m_mode = report.mode == TSoundReport::Mode::Recording ? Mode::Recording
                  : report.mode == TSoundReport::Mode::Playing ? Mode::Playing
                                                               : Mode::Idle;
-        // The engine's own answer that it did not answer knows nothing of the take.
-        const qint64 take = m_report.takeMs;
         m_report = report;
-        if (report.error == TSoundReport::NoAnswer)
-            m_report.takeMs = take;
         if (reported)
             reported(report);
     }

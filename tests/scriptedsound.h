@@ -76,7 +76,6 @@ public:
         advance();
         return size_t(m_pending);
     }
-    void drop() override { m_pending = 0; }
     size_t read(char *into, size_t size) override
     {
         if (!m_input || !alive())

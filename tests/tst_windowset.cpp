@@ -23,6 +23,8 @@
 #include "writing/unwrite.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QTest>
 #include <QTimer>
 
@@ -233,6 +235,15 @@ void TestWindowSet::startupReadsFillPanels()
     for (const auto &[memo, file] : panels) {
         QCOMPARE(memo->lines().count(), 1);
         QCOMPARE(memo->lines().line(0), QByteArrayView(file));
+    }
+    // The sound engine's thread waits for the first Play or Record, or for the title window
+    // to be up: start-up makes none.
+    const QStringList threads =
+        QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString &thread : threads) {
+        QFile name(QStringLiteral("/proc/self/task/%1/comm").arg(thread));
+        QVERIFY(name.open(QIODevice::ReadOnly));
+        QVERIFY2(name.readAll().trimmed() != "sound", "start-up made the sound engine's thread");
     }
     // Nothing is laid out for windows not yet opened: no field or panel of any window has
     // its text control until its window is shown, and then it shows what start-up read. No

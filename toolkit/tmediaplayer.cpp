@@ -202,6 +202,15 @@ void TMediaPlayer::programStarted()
     TSoundEngine::instance().prepare();
 }
 
+void showFailureLater(QObject *control, const THandlerRunner &run, std::function<void()> raise)
+{
+    // The runner belongs to the control, which the timer waits for.
+    QTimer::singleShot(0, control, [&run, raise = std::move(raise)] {
+        if (run)
+            run(raise);
+    });
+}
+
 void enableButtons(const std::array<TPlayerButton *, 3> &buttons,
                    const std::array<bool, 3> &enabled, const std::function<size_t(size_t)> &nextOf)
 {
@@ -314,11 +323,7 @@ void TMediaPlayer::reported(const TSoundReport &report)
     }
     if (report.reason == Reason::Failed && report.error != TSoundReport::NoError) {
         m_error = report.error;
-        // Shown once the report has returned, so the message box does not wait inside it.
         const QString text = TSoundEngine::errorText(report.error);
-        QTimer::singleShot(0, this, [this, text] {
-            if (m_run)
-                m_run([text] { throw EMCIDeviceError(text); });
-        });
+        showFailureLater(this, m_run, [text] { throw EMCIDeviceError(text); });
     }
 }

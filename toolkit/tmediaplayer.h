@@ -28,6 +28,15 @@ private:
     Glyph m_glyph;
 };
 
+// Where a player or recorder runs what its buttons ask for and shows why the sound failed, so
+// that an error comes from the program's error display; the window sets it.
+using THandlerRunner = std::function<void(const std::function<void()> &)>;
+
+// Shows a failure of the sound through a control's handler runner once the report that
+// brought it has returned, so the message box never waits inside the report: raise throws
+// the error. Without a runner nothing is shown.
+void showFailureLater(QObject *control, const THandlerRunner &run, std::function<void()> raise);
+
 // Enables and disables the three buttons of a player or recorder. A button that this disables
 // while it has the keyboard hands it to the button nextOf(its index) names, if that one is
 // enabled: the one the learner needs next. Left to Qt, the focus would move on along the chain.
@@ -45,10 +54,8 @@ public:
     ~TMediaPlayer() override;
 
     void applyDesign(const TMediaPlayerDesign &design);
-    // Where the player shows why the sound stopped or did not start, so the message comes
-    // from the program's error display; the window sets it. Without one, errors escape.
-    using HandlerRunner = std::function<void(const std::function<void()> &)>;
-    void setHandlerRunner(HandlerRunner run) { m_run = std::move(run); }
+    // Where the player shows why the sound stopped or did not start.
+    void setHandlerRunner(THandlerRunner run) { m_run = std::move(run); }
 
     QString FileName;
     // Opens FileName, closing a recording that is open. Throws EMCIDeviceError with the
@@ -87,5 +94,5 @@ private:
     bool m_canPlay = false;
     int m_error = 0;
     QString (*m_errorText)(int code) = nullptr;
-    HandlerRunner m_run;
+    THandlerRunner m_run;
 };

@@ -5,7 +5,6 @@
 
 #include <QPainter>
 #include <QPointer>
-#include <QTimer>
 
 #include <algorithm>
 #include <vector>
@@ -166,9 +165,8 @@ void TRecorder::reported(const TSoundReport &report)
     showState();
     if (report.reason != TSoundReport::Reason::Failed || report.error == TSoundReport::NoError)
         return;
-    // Shown once the report has returned, so the message box does not wait inside it.
     const QString text = TSoundRecorder::errorText(report.error);
-    QTimer::singleShot(0, this, [this, text] { run([text] { throw ERecorderError(text); }); });
+    showFailureLater(this, m_run, [text] { throw ERecorderError(text); });
 }
 
 void TRecorder::showState()

@@ -26,10 +26,9 @@ public:
     ~TRecorder() override;
 
     void applyDesign(const TRecorderDesign &design);
-    // Where the recorder runs what its buttons ask for, so an error shows in the program's
-    // error display; the window sets it. Without one, errors escape.
-    using HandlerRunner = std::function<void(const std::function<void()> &)>;
-    void setHandlerRunner(HandlerRunner run) { m_run = std::move(run); }
+    // Where the recorder runs what its buttons ask for and shows why the sound failed.
+    // Without one, what the buttons ask for runs as it is.
+    void setHandlerRunner(THandlerRunner run) { m_run = std::move(run); }
 
     // Start a new take (replacing the last one once it has begun), end recording or playing
     // back, and play the take from its start. The buttons follow the device's reports; a
@@ -66,5 +65,5 @@ private:
     QLabel *m_note = nullptr;
     double m_level = 0;
     std::function<void()> m_onRecord;
-    HandlerRunner m_run;
+    THandlerRunner m_run;
 };
