@@ -50,6 +50,8 @@ TFormDesign TFormListen::design()
                          .description = QStringLiteral("VOCABULARY")},
             TMediaPlayerDesign{TCONTROL(MediaPlayer1), .rect = {224, 46, 85, 30}, .tabOrder = 0,
                                .errorText = recordingErrorText},
+            // Under the player, clear of the buttons and the title pictures: reached after it.
+            TPositionBarDesign{TCONTROL(PositionBar1), .rect = {212, 80, 162, 26}, .tabOrder = 0},
             TBitBtnDesign{TCONTROL(BitBtn1), .rect = {16, 24, 192, 32},
                           .face = QStringLiteral("face-show-text.bmp"),
                           .label = QStringLiteral("Show text"), .tabOrder = 1,
@@ -94,6 +96,7 @@ TFormDesign TFormListen::design()
 
 void TFormListen::FormCreate()
 {
+    PositionBar1->follow(MediaPlayer1);
     MediaPlayer1->FileName = QFile::decodeName(resolveDataPath(DataFiles::recording).localPath);
     MediaPlayer1->Open();
 }

@@ -2,6 +2,7 @@
 
 #include "toolkit/tform.h"
 #include "toolkit/tmediaplayer.h"
+#include "toolkit/tpositionbar.h"
 
 // The Listening window: the player of the recording, its transcript, and the glossary and
 // vocabulary pages, each a pair of facing page panels under a title picture.
@@ -13,6 +14,7 @@ public:
     TImage *Image2 = nullptr;
     TImage *Image3 = nullptr;
     TMediaPlayer *MediaPlayer1 = nullptr;
+    TPositionBar *PositionBar1 = nullptr;
     TBitBtn *BitBtn1 = nullptr;
     TBitBtn *BitBtn2 = nullptr;
     TBitBtn *BitBtn3 = nullptr;

@@ -36,6 +36,12 @@ public:
     virtual void resume() = 0;
     // Stops playback, if any, and stands at the start.
     virtual void seekToStart() = 0;
+    // Moves to a place in milliseconds: playing goes on from there, paused or stopped stays so.
+    virtual void seek(qint64 ms) = 0;
+    // Plays at a speed (1 is the recording's own, 0.75 slower) with the voice at its pitch.
+    virtual void setSpeed(double speed) = 0;
+    // The speed last reported.
+    virtual double speed() const = 0;
 
     // Takes each report of the device.
     void setReportReceiver(std::function<void(const TSoundReport &)> receiver)

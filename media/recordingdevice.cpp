@@ -5,6 +5,8 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace {
 
 std::function<bool()> &outputCheck()
@@ -100,7 +102,7 @@ qint64 TRecordingDevice::position() const
     // Between the engine's reports the place moves on with the clock while playing.
     if (m_mode != Mode::Playing)
         return m_position;
-    return std::min(m_length, m_position + m_sinceReport.elapsed());
+    return std::min(m_length, m_position + qint64(double(m_sinceReport.elapsed()) * m_speed));
 }
 
 void TRecordingDevice::received(const TSoundReport &report)
@@ -117,6 +119,7 @@ void TRecordingDevice::received(const TSoundReport &report)
         break;
     }
     m_position = report.positionMs;
+    m_speed = report.speed;
     m_sinceReport.start();
     TMediaDevice::report(report);
 }
@@ -143,4 +146,16 @@ void TRecordingDevice::seekToStart()
 {
     if (m_unit != 0)
         TSoundEngine::instance().rewind(m_unit);
+}
+
+void TRecordingDevice::seek(qint64 ms)
+{
+    if (m_unit != 0)
+        TSoundEngine::instance().seek(m_unit, std::clamp<qint64>(ms, 0, m_length));
+}
+
+void TRecordingDevice::setSpeed(double speed)
+{
+    if (m_unit != 0)
+        TSoundEngine::instance().setSpeed(m_unit, speed);
 }

@@ -33,6 +33,9 @@ public:
     void pause() override;
     void resume() override;
     void seekToStart() override;
+    void seek(qint64 ms) override;
+    void setSpeed(double speed) override;
+    double speed() const override { return m_speed; }
 
     // Whether there is a sound output; tests give their own answer.
     static void setOutputCheck(std::function<bool()> check);
@@ -44,6 +47,7 @@ private:
     qint64 m_length = 0;
     Mode m_mode = Mode::NotReady;
     qint64 m_position = 0;
+    double m_speed = 1;
     QElapsedTimer m_sinceReport;
     // What the engine's reports come to: it goes with the device.
     QObject m_context;

@@ -41,6 +41,17 @@ public:
         return !m_input && SDL_QueueAudio(m_device, data, Uint32(size)) == 0;
     }
     size_t pending() override { return m_input ? 0 : SDL_GetQueuedAudioSize(m_device); }
+    size_t clear() override
+    {
+        if (m_input)
+            return 0;
+        // Locked, so that what is dropped is exactly what was measured.
+        SDL_LockAudioDevice(m_device);
+        const size_t dropped = SDL_GetQueuedAudioSize(m_device);
+        SDL_ClearQueuedAudio(m_device);
+        SDL_UnlockAudioDevice(m_device);
+        return dropped;
+    }
     size_t read(char *into, size_t size) override
     {
         return m_input ? SDL_DequeueAudio(m_device, into, Uint32(size)) : 0;

@@ -29,6 +29,9 @@ public:
     // An output: hands samples on to be played; how many bytes wait to be played.
     virtual bool write(const char *, size_t) { return false; }
     virtual size_t pending() { return 0; }
+    // An output: drops what waits to be played; how many bytes it dropped, which are the last
+    // ones written.
+    virtual size_t clear() { return 0; }
 
     // An input: takes up to size bytes of what was recorded; how many it gave.
     virtual size_t read(char *, size_t) { return 0; }

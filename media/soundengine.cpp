@@ -2,6 +2,8 @@
 
 #include "media/mp3decoder.h"
 
+#include <sonic.h>
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -34,6 +36,9 @@ QString &pluginOverride()
 constexpr qint64 aheadMs = 300;
 // What the sound output still holds once nothing waits in the queue.
 constexpr qint64 drainMs = 150;
+// A change of place or speed while playing fades from the old sound to the new over this long,
+// so that it is heard at once with no click.
+constexpr qint64 fadeMs = 10;
 // The engine's beat while something plays or records.
 constexpr int tickMs = 50;
 constexpr qint64 playerProgressMs = 200;
@@ -68,6 +73,12 @@ private:
     bool m_started = false;
     QElapsedTimer m_clock;
 };
+
+struct SonicDeleter
+{
+    void operator()(sonicStreamStruct *stream) const { sonicDestroyStream(stream); }
+};
+using Stretcher = std::unique_ptr<sonicStreamStruct, SonicDeleter>;
 
 } // namespace
 
@@ -178,6 +189,39 @@ public:
         send(unit, command, player, Reason::Rewound);
     }
 
+    void seek(int unit, qint64 command, QDeadlineTimer deadline, qint64 ms)
+    {
+        Player *found = playerInTime(unit, deadline);
+        if (!found)
+            return;
+        Player &player = *found;
+        const qint64 place = std::clamp<qint64>(ms, 0, player.lengthMs);
+        player.atEnd = false;
+        if (player.output && player.output->alive())
+            restart(player, place);
+        else
+            player.placeMs = place;
+        send(unit, command, player, Reason::Moved);
+    }
+
+    void setSpeed(int unit, qint64 command, QDeadlineTimer deadline, double speed)
+    {
+        Player *found = playerInTime(unit, deadline);
+        if (!found)
+            return;
+        Player &player = *found;
+        if (speed != player.speed && speed > 0) {
+            if (player.output && player.output->alive()) {
+                const qint64 heard = heardPlace(player, player.output->clear());
+                player.speed = speed;
+                restart(player, heard, 0);
+            } else {
+                player.speed = speed;
+            }
+        }
+        send(unit, command, player, Reason::Speed);
+    }
+
     void record(int unit, qint64 command, QDeadlineTimer deadline)
     {
         if (deadline.hasExpired())
@@ -263,6 +307,18 @@ private:
         bool atEnd = false;
         Drain drain;
         QElapsedTimer sinceProgress;
+        // How fast it plays; away from 1, the stretcher slows or quickens it at its pitch.
+        double speed = 1;
+        Stretcher stretcher;
+        bool stretcherFlushed = false;
+        // What was handed on to the output since it began playing from firstFrame of the
+        // recording: how many frames, and the last of the bytes, for a fade at a change.
+        qint64 firstFrame = 0;
+        qint64 framesOut = 0;
+        QByteArray recent;
+        // The sound the next bytes handed on fade in from, and how far that fade has come.
+        QByteArray fadeFrom;
+        qint64 fadedFrames = 0;
     };
 
     struct Recorder
@@ -280,6 +336,13 @@ private:
         QElapsedTimer sinceInput;
         QElapsedTimer sinceProgress;
     };
+
+    // The unit's player, when the command for it is still in time.
+    Player *playerInTime(int unit, const QDeadlineTimer &deadline)
+    {
+        const auto found = m_players.find(unit);
+        return found == m_players.end() || deadline.hasExpired() ? nullptr : &found->second;
+    }
 
     TSoundBackend *backend()
     {
@@ -307,10 +370,89 @@ private:
             return player.lengthMs;
         if (!player.output || !player.decoder)
             return player.placeMs;
+        return heardPlace(player, player.output->pending());
+    }
+
+    // The place heard, while waiting bytes of what was handed on to the output are still to
+    // be played.
+    static qint64 heardPlace(const Player &player, size_t waiting)
+    {
         const TSoundFormat &format = player.decoder->format();
-        const qint64 waiting = qint64(player.output->pending()) / format.bytesPerFrame();
-        const qint64 frame = std::max<qint64>(0, player.decoder->frame() - waiting);
+        const qint64 heard =
+            std::max<qint64>(0, player.framesOut - qint64(waiting) / format.bytesPerFrame());
+        const qint64 frame = player.firstFrame + qint64(std::llround(double(heard) * player.speed));
         return std::min(player.lengthMs, frame * 1000 / format.rate);
+    }
+
+    // Plays on from a place of the recording at the player's speed, in place of what waits at
+    // the output: the dropped sound, which was about to be heard, fades out under the new.
+    void restart(Player &player, qint64 placeMs)
+    {
+        restart(player, placeMs, player.output->clear());
+    }
+    void restart(Player &player, qint64 placeMs, size_t dropped)
+    {
+        const TSoundFormat &format = player.decoder->format();
+        const qsizetype from = player.recent.size() - qsizetype(std::min<size_t>(dropped, size_t(player.recent.size())));
+        player.fadeFrom = player.recent.mid(from, format.bytesFor(fadeMs));
+        player.fadedFrames = 0;
+        beginAt(player, placeMs);
+        player.drain.reset();
+        feed(player);
+    }
+
+    // The decoder and the stretcher start from a place; nothing handed on yet.
+    void beginAt(Player &player, qint64 placeMs)
+    {
+        const TSoundFormat &format = player.decoder->format();
+        player.decoder->seekMs(placeMs);
+        player.firstFrame = player.decoder->frame();
+        player.framesOut = 0;
+        player.recent.clear();
+        player.stretcherFlushed = false;
+        player.stretcher.reset();
+        if (player.speed != 1) {
+            player.stretcher.reset(sonicCreateStream(format.rate, format.channels));
+            if (player.stretcher)
+                sonicSetSpeed(player.stretcher.get(), float(player.speed));
+        }
+    }
+
+    // Hands bytes on to the output, fading them in from fadeFrom where a change began.
+    bool handOn(Player &player, char *data, qint64 size)
+    {
+        const TSoundFormat &format = player.decoder->format();
+        const qint64 fadeFrames = player.fadeFrom.size() / format.bytesPerFrame();
+        if (player.fadedFrames < fadeFrames) {
+            auto *samples = reinterpret_cast<qint16 *>(data);
+            const auto *old = reinterpret_cast<const qint16 *>(player.fadeFrom.constData());
+            const qint64 frames = std::min(fadeFrames - player.fadedFrames, size / format.bytesPerFrame());
+            for (qint64 i = 0; i < frames; ++i, ++player.fadedFrames) {
+                const double weight = double(player.fadedFrames) / double(fadeFrames);
+                for (int c = 0; c < format.channels; ++c) {
+                    const qint64 at = player.fadedFrames * format.channels + c;
+                    qint16 &sample = samples[i * format.channels + c];
+                    sample = qint16(std::lround(old[at] * (1 - weight) + sample * weight));
+                }
+            }
+        }
+        if (!player.output->write(data, size_t(size)))
+            return false;
+        player.framesOut += size / format.bytesPerFrame();
+        player.recent.append(data, size);
+        const qint64 keep = format.bytesFor(aheadMs + 200);
+        if (player.recent.size() > 2 * keep)
+            player.recent.remove(0, player.recent.size() - keep);
+        return true;
+    }
+
+    // Whether anything is still to be handed on to the output.
+    static bool moreToHandOn(const Player &player)
+    {
+        if (!player.decoder->finished())
+            return true;
+        return player.stretcher &&
+               (!player.stretcherFlushed || sonicSamplesAvailable(player.stretcher.get()) > 0);
     }
 
     void startPlayer(int unit, qint64 command, QDeadlineTimer deadline, Player &player,
@@ -339,8 +481,9 @@ private:
                                        : TSoundReport::NoSoundLibrary);
             return;
         }
-        player.decoder->seekMs(player.placeMs);
         player.output = std::move(output);
+        player.fadeFrom.clear();
+        beginAt(player, player.placeMs);
         player.drain.reset();
         feed(player);
         player.output->setPaused(false);
@@ -355,10 +498,40 @@ private:
         const TSoundFormat &format = player.decoder->format();
         const qint64 ahead = format.bytesFor(aheadMs);
         QByteArray piece(format.bytesFor(100), Qt::Uninitialized);
-        while (!player.decoder->finished() && qint64(player.output->pending()) < ahead) {
+        sonicStreamStruct *stretcher = player.stretcher.get();
+        while (moreToHandOn(player) && qint64(player.output->pending()) < ahead) {
+            if (stretcher) {
+                // What the stretcher has ready goes first; then it takes more of the recording,
+                // and all it holds once the recording has ended.
+                const int ready = sonicReadShortFromStream(
+                    stretcher, reinterpret_cast<short *>(piece.data()),
+                    int(piece.size() / format.bytesPerFrame()));
+                if (ready > 0) {
+                    if (!handOn(player, piece.data(), qint64(ready) * format.bytesPerFrame()))
+                        break;
+                    continue;
+                }
+                if (player.decoder->finished()) {
+                    if (player.stretcherFlushed)
+                        break;
+                    sonicFlushStream(stretcher);
+                    player.stretcherFlushed = true;
+                    continue;
+                }
+            }
             const qint64 got = player.decoder->read(piece.data(), piece.size());
-            if (got <= 0 || !player.output->write(piece.constData(), size_t(got)))
+            if (got <= 0) {
+                if (player.decoder->finished())
+                    continue;
                 break;
+            }
+            if (stretcher) {
+                if (!sonicWriteShortToStream(stretcher, reinterpret_cast<short *>(piece.data()),
+                                             int(got / format.bytesPerFrame())))
+                    break;
+            } else if (!handOn(player, piece.data(), got)) {
+                break;
+            }
         }
     }
 
@@ -442,7 +615,7 @@ private:
             return false;
         }
         feed(player);
-        if (player.drain.over(!player.decoder->finished() || player.output->pending() > 0)) {
+        if (player.drain.over(moreToHandOn(player) || player.output->pending() > 0)) {
             player.output.reset();
             player.mode = Mode::Stopped;
             player.atEnd = true;
@@ -502,6 +675,7 @@ private:
         report.reason = reason;
         report.error = error;
         report.positionMs = placeOf(player);
+        report.speed = player.speed;
         m_report(unit, command, report);
     }
 
@@ -686,8 +860,8 @@ void TSoundEngine::send(int unit, Command work)
     // side has answered never sounds afterwards.
     const QDeadlineTimer deadline(answerMs - 100, Qt::PreciseTimer);
     QMetaObject::invokeMethod(
-        m_core, [core = m_core, work, unit, command, deadline] {
-            (core->*work)(unit, command, deadline);
+        m_core, [core = m_core, work = std::move(work), unit, command, deadline] {
+            work(*core, unit, command, deadline);
         },
         Qt::QueuedConnection);
 }
@@ -757,6 +931,20 @@ void TSoundEngine::pauseOrResume(int unit)
 void TSoundEngine::rewind(int unit)
 {
     send(unit, &SoundCore::rewind);
+}
+
+void TSoundEngine::seek(int unit, qint64 ms)
+{
+    send(unit, [ms](SoundCore &core, int unit, qint64 command, QDeadlineTimer deadline) {
+        core.seek(unit, command, deadline, ms);
+    });
+}
+
+void TSoundEngine::setSpeed(int unit, double speed)
+{
+    send(unit, [speed](SoundCore &core, int unit, qint64 command, QDeadlineTimer deadline) {
+        core.setSpeed(unit, command, deadline, speed);
+    });
 }
 
 void TSoundEngine::record(int unit)

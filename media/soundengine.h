@@ -24,6 +24,8 @@ struct TSoundReport
         AtEnd,     // played to the end by itself
         Limit,     // a take that reached the longest a take may be
         Progress,  // still the same, with the place and level of now
+        Moved,     // the player's place moved, as asked
+        Speed,     // the player's speed changed, as asked
         Failed,    // stopped by itself, or did not start: error says why
     };
     enum Error {
@@ -47,6 +49,8 @@ struct TSoundReport
     qint64 takeMs = 0;
     // A recorder: how loud the microphone was just now, from 0 to 1.
     double level = 0;
+    // The player: how fast the recording plays, 1 being its own speed.
+    double speed = 1;
 };
 
 class SoundCore;
@@ -105,6 +109,11 @@ public:
     void pauseOrResume(int unit);
     // Stops and stands at the start.
     void rewind(int unit);
+    // Moves to a place in the recording: playing goes on from there, paused or stopped stays so.
+    void seek(int unit, qint64 ms);
+    // Plays the recording at a speed (0.75 is slower), at the voice's own pitch; from the place
+    // heard now when playing.
+    void setSpeed(int unit, double speed);
     // A recorder: a new take from the default input, replacing the last one once the new one
     // has begun; playing the take back; stopping either, keeping the take.
     void record(int unit);
@@ -117,7 +126,7 @@ private:
 
     // Every command waits for an answer: its first report, or NoAnswer from the engine. What
     // the engine's thread does for it, given the unit, the command's number and its deadline.
-    using Command = void (SoundCore::*)(int unit, qint64 command, QDeadlineTimer deadline);
+    using Command = std::function<void(SoundCore &, int unit, qint64 command, QDeadlineTimer deadline)>;
     void send(int unit, Command work);
     void deliver(int unit, qint64 command, const TSoundReport &report);
     void noAnswer(int unit);

@@ -37,9 +37,9 @@ field() { dpkg-deb -f "$deb" "$1"; }
     fail "maintainer '$(field Maintainer)'"
 [ "$(field Description | wc -l)" -ge 3 ] || fail "no long description"
 depends="$(field Depends)"
-# By hand: what Qt loads at run time. From dpkg-shlibdeps: the linked libraries, with SDL and
-# libmpg123 for the sound; no multimedia framework any more.
-for package in qt6-qpa-plugins fonts-liberation2 libsdl2-2.0-0 libmpg123-0 libqt6widgets6 \
+# By hand: what Qt loads at run time. From dpkg-shlibdeps: the linked libraries, with SDL,
+# libmpg123 and Sonic (the slower speed) for the sound; no multimedia framework any more.
+for package in qt6-qpa-plugins fonts-liberation2 libsdl2-2.0-0 libmpg123-0 libsonic0 libqt6widgets6 \
     libqt6core6 libc6; do
     [[ ", $depends," == *", $package"[\ ,]* ]] || fail "$package missing from Depends: $depends"
 done

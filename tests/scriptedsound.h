@@ -13,6 +13,7 @@
 #include <atomic>
 #include <cmath>
 #include <memory>
+#include <utility>
 
 struct SoundScript
 {
@@ -75,6 +76,11 @@ public:
     {
         advance();
         return size_t(m_pending);
+    }
+    size_t clear() override
+    {
+        advance();
+        return size_t(std::exchange(m_pending, 0));
     }
     size_t read(char *into, size_t size) override
     {

@@ -5,12 +5,15 @@
 #include "media/recordingdevice.h"
 #include "toolkit/exceptions.h"
 #include "toolkit/tmediaplayer.h"
+#include "toolkit/tpositionbar.h"
 
 #include <QAccessible>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
@@ -31,6 +34,8 @@ public:
     bool refusePlay = false;
     Mode current = Mode::NotReady;
     qint64 at = 0;
+    qint64 lengthMs = 1000;
+    double speedNow = 1;
     QStringList log;
 
     int open(const QString &) override
@@ -45,7 +50,7 @@ public:
     bool canPlay() const override { return playable; }
     Mode mode() const override { return current; }
     qint64 position() const override { return at; }
-    qint64 length() const override { return 1000; }
+    qint64 length() const override { return lengthMs; }
     void play() override
     {
         log << "play";
@@ -77,6 +82,19 @@ public:
         at = 0;
         tell(Mode::Stopped, TSoundReport::Reason::Rewound);
     }
+    void seek(qint64 ms) override
+    {
+        log << QStringLiteral("seek %1").arg(ms);
+        at = std::clamp<qint64>(ms, 0, lengthMs);
+        tell(current, TSoundReport::Reason::Moved);
+    }
+    void setSpeed(double speed) override
+    {
+        log << QStringLiteral("speed %1").arg(speed);
+        speedNow = speed;
+        tell(current, TSoundReport::Reason::Speed);
+    }
+    double speed() const override { return speedNow; }
     // The recording plays to its end.
     void finish()
     {
@@ -98,6 +116,7 @@ private:
         report.reason = reason;
         report.error = error;
         report.positionMs = at;
+        report.speed = speedNow;
         this->report(report);
     }
 };
@@ -128,6 +147,10 @@ private slots:
     void realDeviceOpens();
     void keyboardFocusFollowsThePlayer_data();
     void keyboardFocusFollowsThePlayer();
+    void positionBar_data();
+    void positionBar();
+    void positionBarTakesInput_data();
+    void positionBarTakesInput();
 
 private:
     QTemporaryDir m_folder;
@@ -312,6 +335,214 @@ void TestPlayer::keyboardAndScreenReader()
         QCOMPARE(button->text(QAccessible::Name), QString::fromLatin1(name));
         QCOMPARE(!button->state().disabled, enabled);
     }
+}
+
+namespace {
+
+// A player with its position bar under it, as in the Listening window, on a recording of
+// 3 min 26 s, or on none when its open fails.
+struct PlayerWithBar
+{
+    QWidget window;
+    TMediaPlayer *player = new TMediaPlayer(&window);
+    TPositionBar *bar = new TPositionBar(&window);
+
+    explicit PlayerWithBar(bool openFails = false)
+    {
+        player->setGeometry(8, 0, 85, 30);
+        bar->applyDesign(TPositionBarDesign{.control = nullptr, .name = "PositionBar1",
+                                            .rect = {0, 34, 162, 26}});
+        bar->follow(player);
+        window.resize(166, 64);
+        window.show();
+        device->openResult = openFails ? 263 : 0;
+        device->lengthMs = 206000;
+        player->FileName = "recording.mp3";
+        try {
+            player->Open();
+        } catch (const EMCIDeviceError &) {
+        }
+    }
+};
+
+} // namespace
+
+// The bar in every state of the player: what it shows, says and takes.
+void TestPlayer::positionBar_data()
+{
+    QTest::addColumn<bool>("openFails");
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<bool>("enabled");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<int>("seconds");
+    QTest::addColumn<QString>("spoken");
+    QTest::addColumn<bool>("moves");
+
+    QTest::newRow("no recording") << true << QStringList{} << false << "0:00 / 0:00" << 0
+                                  << "0 seconds of 0 seconds" << false;
+    QTest::newRow("stopped") << false << QStringList{} << true << "0:00 / 3:26" << 0
+                             << "0 seconds of 3 minutes 26 seconds" << false;
+    QTest::newRow("playing") << false << QStringList{"Play", "at 42000"} << true << "0:42 / 3:26"
+                             << 42 << "42 seconds of 3 minutes 26 seconds" << true;
+    QTest::newRow("paused") << false << QStringList{"Play", "at 42000", "Pause"} << true
+                            << "0:42 / 3:26" << 42 << "42 seconds of 3 minutes 26 seconds" << false;
+    QTest::newRow("a minute and a second")
+        << false << QStringList{"Play", "at 61000", "Pause"} << true << "1:01 / 3:26" << 61
+        << "1 minute 1 second of 3 minutes 26 seconds" << false;
+    QTest::newRow("after Prev") << false << QStringList{"Play", "at 42000", "Prev"} << true
+                                << "0:00 / 3:26" << 0 << "0 seconds of 3 minutes 26 seconds"
+                                << false;
+    QTest::newRow("at the end: back at the start")
+        << false << QStringList{"Play", "end"} << true << "0:00 / 3:26" << 0
+        << "0 seconds of 3 minutes 26 seconds" << false;
+}
+
+void TestPlayer::positionBar()
+{
+    QFETCH(bool, openFails);
+    QFETCH(QStringList, steps);
+    QFETCH(bool, enabled);
+    QFETCH(QString, shown);
+    QFETCH(int, seconds);
+    QFETCH(QString, spoken);
+    QFETCH(bool, moves);
+
+    PlayerWithBar set(openFails);
+    using Glyph = TPlayerButton::Glyph;
+    for (const QString &step : steps) {
+        if (step.startsWith("at ")) {
+            device->at = step.mid(3).toLongLong();
+            device->progressWhilePlaying();
+        } else if (step == "end") {
+            device->finish();
+        } else {
+            set.player->button(step == "Play"    ? Glyph::Play
+                               : step == "Pause" ? Glyph::Pause
+                                                 : Glyph::Prev)->click();
+        }
+    }
+    QCOMPARE(set.bar->isEnabled(), enabled);
+    QCOMPARE(set.bar->slider()->isEnabled(), enabled);
+    QCOMPARE(set.bar->speedButton()->isEnabled(), enabled);
+    QCOMPARE(set.bar->timeText(), shown);
+
+    QAccessible::setActive(true);
+    QAccessibleInterface *slider = QAccessible::queryAccessibleInterface(set.bar->slider());
+    QCOMPARE(slider->role(), QAccessible::Slider);
+    QCOMPARE(slider->text(QAccessible::Name), QStringLiteral("Position"));
+    QCOMPARE(slider->text(QAccessible::Value), spoken);
+    QCOMPARE(slider->state().disabled, !enabled);
+    QVERIFY(slider->valueInterface());
+    QCOMPARE(slider->valueInterface()->currentValue().toInt(), seconds);
+    QCOMPARE(slider->valueInterface()->maximumValue().toInt(), openFails ? 0 : 206);
+
+    // While playing the bar follows the place between the device's reports, several times a
+    // second; else it stands still.
+    device->at += 5000;
+    QTest::qWait(350);
+    QCOMPARE(set.bar->timeText() != shown, moves);
+}
+
+void TestPlayer::positionBarTakesInput_data()
+{
+    QTest::addColumn<bool>("openFails");
+    QTest::addColumn<qint64>("at");
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QStringList>("asked");
+
+    QTest::newRow("Left: 5 s back") << false << qint64(42000) << "Left" << QStringList{"seek 37000"};
+    QTest::newRow("Right: 5 s on") << false << qint64(42000) << "Right" << QStringList{"seek 47000"};
+    QTest::newRow("Left near the start: the start")
+        << false << qint64(3000) << "Left" << QStringList{"seek 0"};
+    QTest::newRow("Right near the end: the end")
+        << false << qint64(204000) << "Right" << QStringList{"seek 206000"};
+    QTest::newRow("Home: the start") << false << qint64(42000) << "Home" << QStringList{"seek 0"};
+    QTest::newRow("End: the last 5 s") << false << qint64(42000) << "End"
+                                       << QStringList{"seek 201000"};
+    QTest::newRow("click on the bar at 2:30")
+        << false << qint64(0) << "click" << QStringList{"seek ~150000"};
+    QTest::newRow("drag the handle from the start to the end")
+        << false << qint64(0) << "drag" << QStringList{"seek 206000"};
+    QTest::newRow("screen reader sets 100 s")
+        << false << qint64(0) << "value 100" << QStringList{"seek 100000"};
+    QTest::newRow("speed button: slower")
+        << false << qint64(0) << "speed" << QStringList{"speed 0.75"};
+    QTest::newRow("speed button twice: normal again")
+        << false << qint64(0) << "speed speed" << QStringList{"speed 0.75", "speed 1"};
+    QTest::newRow("no recording: keys, clicks and speed do nothing")
+        << true << qint64(0) << "Right End click speed value 100" << QStringList{};
+}
+
+void TestPlayer::positionBarTakesInput()
+{
+    QFETCH(bool, openFails);
+    QFETCH(qint64, at);
+    QFETCH(QString, input);
+    QFETCH(QStringList, asked);
+
+    PlayerWithBar set(openFails);
+    QVERIFY(QTest::qWaitForWindowExposed(&set.window));
+    device->at = at;
+    device->progressWhilePlaying();
+    device->log.clear();
+    TPositionSlider *slider = set.bar->slider();
+    // Where the handle's middle stands at 2:30.
+    QStyleOptionSlider option;
+    option.initFrom(slider);
+    option.orientation = Qt::Horizontal;
+    option.minimum = slider->minimum();
+    option.maximum = slider->maximum();
+    const QRect groove =
+        slider->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderGroove, slider);
+    const QRect handle =
+        slider->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, slider);
+    const QPoint at150(groove.x() + handle.width() / 2 +
+                           QStyle::sliderPositionFromValue(0, slider->maximum(), 150,
+                                                           groove.width() - handle.width()),
+                       slider->height() / 2);
+    const QStringList words = input.split(' ');
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        const QString &word = words[i];
+        if (word == "click") {
+            QTest::mouseClick(slider, Qt::LeftButton, {}, at150);
+        } else if (word == "drag") {
+            QTest::mousePress(slider, Qt::LeftButton, {}, QPoint(4, slider->height() / 2));
+            QTest::mouseMove(slider, QPoint(slider->width() / 2, slider->height() / 2));
+            QTest::mouseMove(slider, QPoint(slider->width() + 20, slider->height() / 2));
+            QTest::mouseRelease(slider, Qt::LeftButton, {},
+                                QPoint(slider->width() + 20, slider->height() / 2));
+        } else if (word == "speed") {
+            QTest::mouseClick(set.bar->speedButton(), Qt::LeftButton);
+        } else if (word == "value") {
+            QAccessibleInterface *reader = QAccessible::queryAccessibleInterface(slider);
+            reader->valueInterface()->setCurrentValue(words[++i].toInt());
+        } else {
+            slider->setFocus();
+            QTest::keyClick(slider, word == "Left"    ? Qt::Key_Left
+                                    : word == "Right" ? Qt::Key_Right
+                                    : word == "Home"  ? Qt::Key_Home
+                                                      : Qt::Key_End);
+        }
+    }
+    QCOMPARE(device->log.size(), asked.size());
+    for (qsizetype i = 0; i < asked.size(); ++i) {
+        if (asked[i].startsWith("seek ~")) {
+            // A click lands within the seconds one pixel of the bar stands for.
+            const qint64 wanted = asked[i].mid(6).toLongLong();
+            const qint64 pixelMs = 206000 / std::max(1, groove.width() - handle.width()) + 1000;
+            QVERIFY2(device->log[i].startsWith("seek "), qPrintable(device->log[i]));
+            QVERIFY2(std::abs(device->log[i].mid(5).toLongLong() - wanted) <= pixelMs,
+                     qPrintable(device->log[i]));
+        } else {
+            QCOMPARE(device->log[i], asked[i]);
+        }
+    }
+    // The speed button's face, name and state tell the speed the player reported.
+    const bool slower = !asked.isEmpty() && asked.last() == "speed 0.75";
+    QCOMPARE(set.bar->speedButton()->text(), slower ? QStringLiteral("0.75×") : QStringLiteral("1×"));
+    QCOMPARE(QAccessible::queryAccessibleInterface(set.bar->speedButton())->text(QAccessible::Name),
+             slower ? QStringLiteral("Speed 0.75×") : QStringLiteral("Speed 1×"));
+    QCOMPARE(set.bar->speedButton()->isChecked(), slower);
 }
 
 namespace {

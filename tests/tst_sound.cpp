@@ -33,6 +33,68 @@ double pitchAt(qint64 ms)
     return startHz + hzPerSecond * double(ms) / 1000;
 }
 
+// The steps recording: second k plays a steady stepPitch(k).
+constexpr int stepCount = 12;
+double stepPitch(int second)
+{
+    return 400 + 100 * second;
+}
+
+// What was heard, a tenth of a second at a time: the step each tenth's pitch is within 3 % of,
+// or -1. Runs of one step tell how long each step was heard.
+struct HeardSteps
+{
+    QList<int> tenths;
+    QList<double> pitches;
+
+    explicit HeardSteps(const QList<qint16> &samples)
+    {
+        const qsizetype tenth = monitorRate / 10;
+        for (qsizetype from = 0; from + tenth <= samples.size(); from += tenth) {
+            const double pitch = pitchOf(samples.mid(from, tenth));
+            int step = -1;
+            for (int k = 0; k < stepCount; ++k) {
+                if (std::abs(pitch - stepPitch(k)) <= 0.03 * stepPitch(k))
+                    step = k;
+            }
+            tenths << step;
+            pitches << pitch;
+        }
+    }
+    // How many tenths the step was heard in a row, the longest run; 0 if never. A lone tenth
+    // between two of the step counts with them: a stutter of a busy machine, not another place.
+    int run(int step) const
+    {
+        int longest = 0, now = 0;
+        for (qsizetype i = 0; i < tenths.size(); ++i) {
+            const bool stutter = i > 0 && i + 1 < tenths.size() && tenths[i - 1] == step &&
+                                 tenths[i + 1] == step;
+            now = tenths[i] == step || stutter ? now + 1 : 0;
+            longest = std::max(longest, now);
+        }
+        return longest;
+    }
+    // Each tenth as its step and pitch, for a failure's message.
+    QString describe() const
+    {
+        QStringList words;
+        for (qsizetype i = 0; i < tenths.size(); ++i)
+            words << QStringLiteral("%1:%2").arg(tenths[i]).arg(qRound(pitches[i]));
+        return words.join(u' ');
+    }
+};
+
+// The longest silence among samples, in milliseconds.
+int longestSilenceMs(const QList<qint16> &samples)
+{
+    qsizetype longest = 0, now = 0;
+    for (qint16 sample : samples) {
+        now = std::abs(sample) < soundThreshold ? now + 1 : 0;
+        longest = std::max(longest, now);
+    }
+    return int(longest * 1000 / monitorRate);
+}
+
 } // namespace
 
 class TestSound : public QObject
@@ -44,6 +106,7 @@ private slots:
     void cleanup();
     void playsPausesResumesAndRewinds();
     void playsToTheEndAndAgain();
+    void movesAndPlaysSlowerAsHeard();
     void serverGoneWhilePlayingThenBack();
     void followsTheDefaultOutput();
     void playWhileTheServerIsGone();
@@ -64,6 +127,7 @@ private:
     }
     QTemporaryDir m_folder;
     QString m_recording;
+    QString m_steps;
     std::unique_ptr<TRecordingDevice> m_device;
     QList<TSoundReport> m_reports;
     // Reports that playing ended by itself: at the end or for a failure.
@@ -83,6 +147,23 @@ void TestSound::initTestCase()
               {"-n", "-r", "44100", "-c", "1", m_recording, "synth", QString::number(seconds),
                "sine", QStringLiteral("%1:%2").arg(startHz).arg(startHz + hzPerSecond * seconds),
                "vol", "0.5"});
+    QVERIFY2(sox.waitForFinished(20000) && sox.exitCode() == 0, sox.readAllStandardError());
+
+    // The steps: a steady tone a second at a time, stepping up in pitch each second.
+    QByteArray samples;
+    double phase = 0;
+    for (int i = 0; i < stepCount * monitorRate; ++i) {
+        phase += 2 * M_PI * stepPitch(i / monitorRate) / monitorRate;
+        const auto sample = qint16(12000 * std::sin(phase));
+        samples.append(reinterpret_cast<const char *>(&sample), 2);
+    }
+    const QString raw = m_folder.filePath("steps.raw");
+    QFile file(raw);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(samples) == samples.size());
+    file.close();
+    m_steps = m_folder.filePath("steps.mp3");
+    sox.start("sox", {"-t", "raw", "-r", QString::number(monitorRate), "-e", "signed", "-b", "16",
+                      "-c", "1", raw, "-C", "192", m_steps});
     QVERIFY2(sox.waitForFinished(20000) && sox.exitCode() == 0, sox.readAllStandardError());
 }
 
@@ -178,6 +259,71 @@ void TestSound::playsPausesResumesAndRewinds()
     QVERIFY2(!again.isEmpty(), "nothing heard after Prev and Play");
     QVERIFY2(std::abs(pitchOf(again) - pitchAt(50)) < 120,
              qPrintable(QString::number(pitchOf(again))));
+}
+
+// Moving the place while playing is heard at once, with no gap, and at 0.75 times the steps
+// last a third longer at the same pitch; back at 1 they last a second again.
+void TestSound::movesAndPlaysSlowerAsHeard()
+{
+    QCOMPARE(m_device->open(m_steps), 0);
+    Monitor monitor;
+    QVERIFY(monitor.started());
+    play();
+    QVERIFY2(!monitor.awaitSound(3000).isEmpty(), "nothing heard after Play");
+    // Wherever the monitor stands (PulseAudio's hands its sound over late), what follows a move
+    // is heard as the step of the new place.
+    auto listen = [&monitor](int ms) {
+        QList<qint16> heard;
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < ms)
+            heard += monitor.take();
+        return heard;
+    };
+    listen(600);
+    // A whole step heard after a move: the one after the step of the new place.
+    auto moveAndHear = [&](qint64 ms) {
+        m_device->seek(ms);
+        const int next = int(ms / 1000) + 1;
+        const QList<qint16> heard = listen(3800);
+        const HeardSteps steps(heard);
+        QVERIFY2(steps.run(next) >= 8, qPrintable(QStringLiteral("step %1 after a move to %2 ms: %3")
+                                                      .arg(next).arg(ms).arg(steps.describe())));
+        QVERIFY2(longestSilenceMs(heard) < 200,
+                 qPrintable(QString::number(longestSilenceMs(heard))));
+    };
+    moveAndHear(6500);
+    // 5 seconds back while playing.
+    moveAndHear(m_device->position() - 5000);
+    if (QTest::currentTestFailed())
+        return;
+
+    // Slower: a whole step lasts 1.33 s, at its own pitch.
+    m_device->seek(1500);
+    m_device->setSpeed(0.75);
+    QTRY_COMPARE(m_device->speed(), 0.75);
+    QElapsedTimer clock;
+    clock.start();
+    const qint64 from = m_device->position();
+    QList<qint16> heard = listen(4500);
+    const qint64 moved = m_device->position() - from;
+    const qint64 took = clock.elapsed();
+    HeardSteps steps(heard);
+    QVERIFY2(steps.run(2) >= 12 && steps.run(2) <= 14, qPrintable(steps.describe()));
+    QVERIFY2(longestSilenceMs(heard) < 200, qPrintable(QString::number(longestSilenceMs(heard))));
+    // The place moves on at 0.75 seconds a second.
+    QVERIFY2(std::abs(double(moved) / double(took) - 0.75) < 0.06,
+             qPrintable(QStringLiteral("%1 ms in %2 ms").arg(moved).arg(took)));
+
+    // Normal speed again: the next whole step lasts a second.
+    m_device->setSpeed(1);
+    QTRY_COMPARE(m_device->speed(), 1.0);
+    const int next = int(m_device->position() / 1000) + 1;
+    QVERIFY(next < stepCount);
+    heard = listen(4500);
+    steps = HeardSteps(heard);
+    QVERIFY2(steps.run(next) >= 9 && steps.run(next) <= 11, qPrintable(steps.describe()));
+    QVERIFY2(longestSilenceMs(heard) < 200, qPrintable(QString::number(longestSilenceMs(heard))));
 }
 
 void TestSound::playsToTheEndAndAgain()

@@ -60,6 +60,9 @@ private slots:
     void playerReportsEachChange();
     void playerFailsAndComesBack_data();
     void playerFailsAndComesBack();
+    void movesAndKeepsItsMode_data();
+    void movesAndKeepsItsMode();
+    void slowerAndBack();
     void noAnswerWithinItsTime();
     void recorderKeepsItsTake();
     void microphoneSilentOrGone_data();
@@ -70,6 +73,7 @@ private slots:
 private:
     QTemporaryDir m_folder;
     QString m_recording;
+    QString m_longRecording;
     std::unique_ptr<TRecordingDevice> m_player;
     Reports m_playerReports;
 };
@@ -81,6 +85,9 @@ void TestSoundEngine::initTestCase()
     m_recording = m_folder.filePath("tone.mp3");
     QProcess sox;
     sox.start("sox", {"-n", "-r", "22050", "-c", "1", m_recording, "synth", "1.5", "sine", "440"});
+    QVERIFY2(sox.waitForFinished(20000) && sox.exitCode() == 0, sox.readAllStandardError());
+    m_longRecording = m_folder.filePath("long.mp3");
+    sox.start("sox", {"-n", "-r", "22050", "-c", "1", m_longRecording, "synth", "8", "sine", "440"});
     QVERIFY2(sox.waitForFinished(20000) && sox.exitCode() == 0, sox.readAllStandardError());
 }
 
@@ -188,6 +195,108 @@ void TestSoundEngine::playerFailsAndComesBack()
     QCOMPARE(m_player->mode(), Mode::Playing);
     QVERIFY2(std::abs(m_playerReports.last().positionMs - place) < 100,
              qPrintable(QStringLiteral("%1 against %2").arg(m_playerReports.last().positionMs).arg(place)));
+}
+
+void TestSoundEngine::movesAndKeepsItsMode_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::newRow("playing goes on playing from there") << "playing";
+    QTest::newRow("paused stays paused there") << "paused";
+    QTest::newRow("stopped stays stopped, Play starts there") << "stopped";
+}
+
+void TestSoundEngine::movesAndKeepsItsMode()
+{
+    QFETCH(QString, mode);
+    using Mode = TMediaDevice::Mode;
+    QCOMPARE(m_player->open(m_longRecording), 0);
+    const Mode expected = mode == "playing" ? Mode::Playing
+                          : mode == "paused" ? Mode::Paused
+                                             : Mode::Stopped;
+    if (mode != "stopped") {
+        m_player->play();
+        QVERIFY(m_playerReports.next());
+        QTest::qWait(300);
+        if (mode == "paused") {
+            m_player->pause();
+            QVERIFY(m_playerReports.next());
+        }
+    }
+    const int outputs = script.outputsOpened;
+    m_player->seek(5000);
+    QVERIFY(m_playerReports.next());
+    QCOMPARE(m_playerReports.last().reason, Reason::Moved);
+    QCOMPARE(m_player->mode(), expected);
+    QVERIFY2(std::abs(m_playerReports.last().positionMs - 5000) < 60,
+             qPrintable(QString::number(m_playerReports.last().positionMs)));
+    // The output that was open stays open: the new place is heard at once.
+    QCOMPARE(script.outputsOpened.load(), outputs);
+    QTest::qWait(400);
+    m_player->seek(m_player->position() - 3000);
+    QVERIFY(m_playerReports.next());
+    const qint64 back = m_playerReports.last().positionMs;
+    if (mode == "playing")
+        QVERIFY2(back >= 2300 && back < 2600, qPrintable(QString::number(back)));
+    else
+        QCOMPARE(back, 2000);
+    if (mode != "playing") {
+        m_player->play();
+        QVERIFY(m_playerReports.next());
+        QCOMPARE(m_player->mode(), Mode::Playing);
+        QVERIFY2(std::abs(m_playerReports.last().positionMs - 2000) < 60,
+                 qPrintable(QString::number(m_playerReports.last().positionMs)));
+    }
+    // Before the start and past the end are the start and the end.
+    m_player->seek(-4000);
+    QVERIFY(m_playerReports.next());
+    QVERIFY2(m_playerReports.last().positionMs < 60,
+             qPrintable(QString::number(m_playerReports.last().positionMs)));
+}
+
+void TestSoundEngine::slowerAndBack()
+{
+    QCOMPARE(m_player->open(m_longRecording), 0);
+    m_player->play();
+    QVERIFY(m_playerReports.next());
+    QTest::qWait(500);
+    // How far the place moves in a second of playing, at the speed last asked for, between
+    // two reports as they come.
+    auto secondOfPlaying = [this]() -> qint64 {
+        QElapsedTimer clock;
+        auto nextReport = [&] {
+            const qsizetype before = m_playerReports.all.size();
+            while (m_playerReports.all.size() == before)
+                QTest::qWait(1);
+            return std::pair(clock.elapsed(), m_playerReports.last().positionMs);
+        };
+        clock.start();
+        const auto [startMs, from] = nextReport();
+        QTest::qWait(1500);
+        const auto [endMs, to] = nextReport();
+        return (to - from) * 1000 / std::max<qint64>(1, endMs - startMs);
+    };
+    m_player->setSpeed(0.75);
+    QVERIFY(m_playerReports.next());
+    QCOMPARE(m_playerReports.last().reason, Reason::Speed);
+    QCOMPARE(m_playerReports.last().speed, 0.75);
+    QCOMPARE(m_player->mode(), TMediaDevice::Mode::Playing);
+    const qint64 slower = secondOfPlaying();
+    QVERIFY2(slower >= 650 && slower <= 850, qPrintable(QString::number(slower)));
+    m_player->setSpeed(1);
+    QVERIFY(m_playerReports.next());
+    QCOMPARE(m_playerReports.last().speed, 1.0);
+    const qint64 normal = secondOfPlaying();
+    QVERIFY2(normal >= 900 && normal <= 1100, qPrintable(QString::number(normal)));
+    // The speed stays as asked through a pause and a new Play.
+    m_player->setSpeed(0.75);
+    QVERIFY(m_playerReports.next());
+    m_player->seekToStart();
+    QVERIFY(m_playerReports.next());
+    m_player->play();
+    QVERIFY(m_playerReports.next());
+    QCOMPARE(m_playerReports.last().speed, 0.75);
+    const qint64 again = secondOfPlaying();
+    QVERIFY2(again >= 650 && again <= 850, qPrintable(QString::number(again)));
 }
 
 void TestSoundEngine::noAnswerWithinItsTime()

@@ -2,6 +2,7 @@
 // window builder's checks, and how the controls look and what they tell a screen reader.
 #include "toolkit/tapplication.h"
 #include "toolkit/tmediaplayer.h"
+#include "toolkit/tpositionbar.h"
 #include "toolkit/tprintdialog.h"
 
 #include <QAbstractButton>
@@ -108,6 +109,8 @@ TImage *Image1 = nullptr;
 TImage *Image2 = nullptr;
 TEdit *Edit1 = nullptr;
 TPrintDialog *PrintDialog1 = nullptr;
+TMediaPlayer *MediaPlayer1 = nullptr;
+TPositionBar *PositionBar1 = nullptr;
 
 // Presses OK on the application's message box once it is up; gives up after two seconds,
 // closing any box, so a test whose box does not come fails instead of hanging.
@@ -344,6 +347,25 @@ void TestToolkit::designProblems_data()
                                        TPrintDialogDesign{.control = &PrintDialog1,
                                                           .name = "Printer1"}}
         << QStringList{"Printer1 is not named PrintDialog with an ordinal"};
+    QTest::newRow("player and bar side by side on the backdrop")
+        << QSize(300, 200)
+        << std::vector<TControlDesign>{TImageDesign{TCONTROL(Image1), .fillsWindow = true},
+                                       TMediaPlayerDesign{TCONTROL(MediaPlayer1), .rect = {10, 10, 85, 30}},
+                                       TPositionBarDesign{TCONTROL(PositionBar1), .rect = {10, 44, 160, 26}}}
+        << QStringList{};
+    QTest::newRow("a hidden title picture over the bar")
+        << QSize(300, 200)
+        << std::vector<TControlDesign>{TImageDesign{TCONTROL(Image1), .fillsWindow = true},
+                                       TImageDesign{TCONTROL(Image2), .rect = {150, 0, 60, 50},
+                                                    .visible = false},
+                                       TPositionBarDesign{TCONTROL(PositionBar1), .rect = {10, 44, 160, 26}}}
+        << QStringList{"PositionBar1 overlaps Image2"};
+    QTest::newRow("bar over the player")
+        << QSize(300, 200)
+        << std::vector<TControlDesign>{TImageDesign{TCONTROL(Image1), .fillsWindow = true},
+                                       TMediaPlayerDesign{TCONTROL(MediaPlayer1), .rect = {10, 10, 85, 30}},
+                                       TPositionBarDesign{TCONTROL(PositionBar1), .rect = {10, 30, 160, 26}}}
+        << QStringList{"MediaPlayer1 overlaps PositionBar1", "PositionBar1 overlaps MediaPlayer1"};
     QTest::newRow("name twice")
         << QSize(300, 200)
         << std::vector<TControlDesign>{TImageDesign{TCONTROL(Image1), .fillsWindow = true},

@@ -29,6 +29,10 @@ const char *kindName(const TMediaPlayerDesign &)
 {
     return "MediaPlayer";
 }
+const char *kindName(const TPositionBarDesign &)
+{
+    return "PositionBar";
+}
 const char *kindName(const TRecorderDesign &)
 {
     return "Recorder";
@@ -56,6 +60,11 @@ QString describe(const QRect &rect)
         .arg(rect.y())
         .arg(rect.width())
         .arg(rect.height());
+}
+
+QString nameOf(const TControlDesign &control)
+{
+    return std::visit([](const auto &item) { return item.name; }, control);
 }
 
 } // namespace
@@ -101,6 +110,20 @@ QStringList designProblems(const TFormDesign &design)
                 }
             },
             control);
+    }
+    // The player and its bar are always there to be worked: nothing but the backdrop may lie
+    // over them or under them, whether shown at creation or later.
+    for (const TControlDesign &sound : design.controls) {
+        if (!std::holds_alternative<TMediaPlayerDesign>(sound) &&
+            !std::holds_alternative<TPositionBarDesign>(sound))
+            continue;
+        const QRect soundRect = designedRect(sound, design.clientSize);
+        for (const TControlDesign &other : design.controls) {
+            if (&other == &sound || designedRect(other, design.clientSize) == clientArea)
+                continue;
+            if (designedRect(other, design.clientSize).intersects(soundRect))
+                problems << QStringLiteral("%1 overlaps %2").arg(nameOf(sound), nameOf(other));
+        }
     }
     if (extent != clientArea) {
         problems << QStringLiteral("the visible controls span %1, the client area is %2")

@@ -24,6 +24,7 @@ class TEdit;
 class TMediaPlayer;
 class TRecorder;
 class TPrintDialog;
+class TPositionBar;
 
 // A font as a window describes it: a family, a character height in pixels and a style.
 // An invalid colour means the system's window-text colour.
@@ -139,6 +140,18 @@ struct TMediaPlayerDesign
     QString (*errorText)(int code) = nullptr;
 };
 
+// The position bar of a player: the slider of the place in the recording, the time heard and
+// the whole length, and the button that plays it slower. Its slider and its button are reached
+// in turn at its place in the keyboard order.
+struct TPositionBarDesign
+{
+    TPositionBar **control;
+    QString name;
+    QRect rect;
+    bool visible = true;
+    int tabOrder = -1;
+};
+
 // The recorder of the learner's own voice: Record, Stop and Play back, the time and a level
 // meter. Its buttons are reached in turn at its place in the keyboard order.
 struct TRecorderDesign
@@ -161,7 +174,7 @@ struct TPrintDialogDesign
 
 using TControlDesign =
     std::variant<TImageDesign, TBitBtnDesign, TLabelDesign, TMemoDesign, TEditDesign,
-                 TMediaPlayerDesign, TRecorderDesign, TPrintDialogDesign>;
+                 TMediaPlayerDesign, TPositionBarDesign, TRecorderDesign, TPrintDialogDesign>;
 
 // A whole window: caption, place on the screen, client area, colour, font and controls in
 // stacking order (later ones lie above earlier ones).

@@ -3,6 +3,7 @@
 #include "toolkit/formhost.h"
 #include "toolkit/tmediaplayer.h"
 #include "toolkit/tprintdialog.h"
+#include "toolkit/tpositionbar.h"
 #include "toolkit/trecorder.h"
 
 #include <QCloseEvent>

@@ -13,6 +13,8 @@
 #include <QStylePainter>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace {
 
 TMediaPlayer::DeviceFactory &deviceFactory()
@@ -211,6 +213,12 @@ void showFailureLater(QObject *control, const THandlerRunner &run, std::function
     });
 }
 
+QString minutesAndSeconds(qint64 ms)
+{
+    const qint64 seconds = std::max<qint64>(0, ms) / 1000;
+    return QStringLiteral("%1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, QLatin1Char('0'));
+}
+
 void enableButtons(const std::array<TPlayerButton *, 3> &buttons,
                    const std::array<bool, 3> &enabled, const std::function<size_t(size_t)> &nextOf)
 {
@@ -246,13 +254,16 @@ void TMediaPlayer::Open()
         setEnabledButtons(false, false, false);
     }
     m_error = m_device->open(FileName);
-    if (m_error != 0)
+    if (m_error != 0) {
+        emit changed();
         throw EMCIDeviceError(errorText(m_error));
+    }
     m_open = true;
     m_canPlay = m_device->canPlay();
     setEnabledButtons(m_canPlay, false, true);
     if (m_device->mode() == TMediaDevice::Mode::Playing)
         setEnabledButtons(false, true, true);
+    emit changed();
 }
 
 QString TMediaPlayer::errorText(int code) const
@@ -292,6 +303,18 @@ void TMediaPlayer::Previous()
         m_device->seekToStart();
 }
 
+void TMediaPlayer::seek(qint64 ms)
+{
+    if (m_open)
+        m_device->seek(ms);
+}
+
+void TMediaPlayer::setSpeed(double speed)
+{
+    if (m_open)
+        m_device->setSpeed(speed);
+}
+
 void TMediaPlayer::reported(const TSoundReport &report)
 {
     if (!m_open)
@@ -313,6 +336,8 @@ void TMediaPlayer::reported(const TSoundReport &report)
             m_buttons[0]->setFocus(Qt::OtherFocusReason);
         break;
     case Reason::Progress:
+    case Reason::Moved:
+    case Reason::Speed:
         break;
     default:
         // Stopped by itself, at the end or for a failure: the player acts on the mode it
@@ -326,4 +351,5 @@ void TMediaPlayer::reported(const TSoundReport &report)
         const QString text = TSoundEngine::errorText(report.error);
         showFailureLater(this, m_run, [text] { throw EMCIDeviceError(text); });
     }
+    emit changed();
 }

@@ -37,6 +37,10 @@ using THandlerRunner = std::function<void(const std::function<void()> &)>;
 // the error. Without a runner nothing is shown.
 void showFailureLater(QObject *control, const THandlerRunner &run, std::function<void()> raise);
 
+// "m:ss" for a time in milliseconds, whole seconds heard: the time shown by the player's bar
+// and the recorder.
+QString minutesAndSeconds(qint64 ms);
+
 // Enables and disables the three buttons of a player or recorder. A button that this disables
 // while it has the keyboard hands it to the button nextOf(its index) names, if that one is
 // enabled: the one the learner needs next. Left to Qt, the focus would move on along the chain.
@@ -64,8 +68,17 @@ public:
     void Play();
     void Pause();
     void Previous();
+    // Moves to a place in milliseconds, and changes the speed; playing goes on playing, paused
+    // stays paused and stopped stays stopped.
+    void seek(qint64 ms);
+    void setSpeed(double speed);
 
     bool isOpen() const { return m_open; }
+    // Where the recording stands, its length in milliseconds, and its speed.
+    qint64 position() const { return m_open ? m_device->position() : 0; }
+    qint64 length() const { return m_open ? m_device->length() : 0; }
+    double speed() const { return m_device->speed(); }
+    TMediaDevice::Mode mode() const { return m_open ? m_device->mode() : TMediaDevice::Mode::NotReady; }
     // The text that Open shows for a device's error code: the window's own words, else the
     // device's, else "Unknown error code".
     QString errorText(int code) const;
@@ -83,6 +96,11 @@ public:
     // Called once the program has started and waits for the learner: the sound engine starts
     // and connects to the sound system, so that the first Play is heard at once.
     static void programStarted();
+
+signals:
+    // The recording was opened or closed, or the device reported a change of mode, place or
+    // speed.
+    void changed();
 
 private:
     void reported(const TSoundReport &report);

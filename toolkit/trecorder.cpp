@@ -95,8 +95,7 @@ void TRecorder::applyDesign(const TRecorderDesign &design)
 
 QString TRecorder::timeTextFor(qint64 ms)
 {
-    const qint64 seconds = std::max<qint64>(0, ms) / 1000;
-    return QStringLiteral("%1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, QLatin1Char('0'));
+    return minutesAndSeconds(ms);
 }
 
 void TRecorder::run(const std::function<void()> &handler)

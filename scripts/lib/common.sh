@@ -4,14 +4,14 @@ set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 
 BUILD_PACKAGES=(cmake make g++ pkg-config qt6-base-dev qt6-5compat-dev
-                libmpg123-dev libsdl2-dev
+                libmpg123-dev libsdl2-dev libsonic-dev
                 libgl-dev)
 RUNTIME_PACKAGES=(qt6-qpa-plugins fonts-liberation2 fontconfig)
 # The Debian package: dpkg-shlibdeps (dpkg-dev) and file find its library dependencies.
 PACKAGE_PACKAGES=(dpkg-dev file lintian)
 # The speech recogniser and its US English model write down the listening recording,
 # which sox decodes for them. Poppler's tools read the page that printing the layout sheet
-# writes to a PDF file.
+# writes to a PDF file. The speed bench weighs SoundTouch against the Sonic that the program uses.
 # The end-to-end tests run in a desktop session of their own (tests/session.sh): an X server,
 # a session bus with the accessibility bus, and a sound server with a null output: PulseAudio,
 # or PipeWire with its session manager and its PulseAudio server. sox plays the tone of a
@@ -21,7 +21,7 @@ SESSION_PACKAGES=(xvfb x11-utils xdotool dbus-daemon at-spi2-core pulseaudio pul
 TEST_PACKAGES=("${SESSION_PACKAGES[@]}" libbenchmark-dev time
                "${PACKAGE_PACKAGES[@]}" desktop-file-utils appstream
                pocketsphinx pocketsphinx-en-us libsox-fmt-mp3
-               poppler-utils)
+               poppler-utils libsoundtouch-dev)
 # The loader's fuzz target is built with clang and its libFuzzer and sanitizer runtimes.
 FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 
