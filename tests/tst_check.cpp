@@ -77,18 +77,6 @@ QString sampleOf(const QString &path)
         .arg(path);
 }
 
-// Root reads every file whatever its mode, so the cases of a file the check may not read or
-// write run only as a normal user; scripts/test runs them so (normal_user.sh), and there a
-// skip is a failure.
-bool skipAsRoot()
-{
-    if (::geteuid() != 0)
-        return false;
-    if (qEnvironmentVariableIsSet("SORAVIN_NORMAL_USER"))
-        qFatal("run as root where a normal user was meant");
-    return true;
-}
-
 // A socket of this process at path, as a program leaves one behind.
 bool makeSocket(const QString &path)
 {
