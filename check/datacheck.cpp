@@ -851,12 +851,13 @@ QStringList byteFindings(const QByteArray &bytes, const Encoding &encoding, cons
         }
     }
 
-    // Line breaks of a carriage return alone, which the loader drops.
+    // Line breaks of a carriage return alone, which the loader drops; one more before a line
+    // break is dropped too, but runs nothing together.
     const qsizetype end = bytes.contains(ctrlZ) ? bytes.indexOf(ctrlZ) : bytes.size();
     qsizetype loneReturns = 0;
     qsizetype firstLone = -1;
     for (qsizetype i = 0; i + 1 < end; ++i) {
-        if (bytes[i] == '\r' && bytes[i + 1] != '\n') {
+        if (bytes[i] == '\r' && bytes[i + 1] != '\n' && bytes[i + 1] != '\r') {
             if (firstLone < 0)
                 firstLone = i;
             ++loneReturns;

@@ -376,6 +376,9 @@ void TestCheck::oneFault_data()
                    "of its line breaks are a carriage return alone, as old Mac programs save "
                    "them; save the file with Windows line breaks (CR LF).")
         << 1 << 1;
+    QTest::newRow("doubled carriage returns before each line feed")
+        << "texty/results2.txt"
+        << "write" << QByteArray("Answer\r\r\n").repeated(5) << QString() << 0 << 0;
     QTest::newRow("end-of-text mark before the end")
         << "texty/teorie.txt"
         << "write" << QByteArray("One\r\nTwo\x1a\r\nThree\r\n")
