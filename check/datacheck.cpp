@@ -570,6 +570,12 @@ std::optional<FixRefusal> rewriteInCp1250(const CheckContext &context, const QBy
                                          "folder, and --fix writes nothing there"),
                           saveYourself};
     }
+    // A text the teacher made read-only stays as it is, though its folder would let it be
+    // replaced.
+    if (::access(localPath.constData(), W_OK) != 0) {
+        return FixRefusal{QStringLiteral("it could not be written (%1)").arg(errnoText(errno)),
+                          saveYourself};
+    }
     struct stat existing
     {
     };

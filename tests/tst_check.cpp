@@ -128,6 +128,7 @@ private slots:
     void fixKeepsModeAndDates();
     void fixWritesOnlyInTheFolder_data();
     void fixWritesOnlyInTheFolder();
+    void fixThatFailsLeavesNothing_data();
     void fixThatFailsLeavesNothing();
     void commandLine_data();
     void commandLine();
@@ -764,20 +765,33 @@ void TestCheck::fixWritesOnlyInTheFolder()
     QCOMPARE(filesUnder(outside.path()), outsideBefore);
 }
 
+void TestCheck::fixThatFailsLeavesNothing_data()
+{
+    // What may not be written: the "folder" of the text or the "text" itself.
+    QTest::addColumn<QString>("readOnly");
+    QTest::newRow("folder that may not be written") << "texty";
+    QTest::newRow("text that may not be written") << "texty/teorie.txt";
+}
+
 void TestCheck::fixThatFailsLeavesNothing()
 {
+    QFETCH(QString, readOnly);
     if (skipAsRoot())
         QSKIP("root writes in any folder; run as a normal user by normal_user.sh");
     DataFolder folder;
     writeSoundFolder(folder);
     const QByteArray utf8("Spr\xC3\xA1vn\xC4\x9B\r\n");
     folder.write("texty/teorie.txt", utf8);
-    const QByteArray texts = QFile::encodeName(folder.path() + "/texty");
-    QVERIFY(::chmod(texts.constData(), 0555) == 0);
+    const QByteArray path = QFile::encodeName(folder.path() + u'/' + readOnly);
+    struct stat before
+    {
+    };
+    QVERIFY(::stat(path.constData(), &before) == 0);
+    QVERIFY(::chmod(path.constData(), before.st_mode & 0555) == 0);
     const QStringList filesBefore = filesUnder(folder.path());
 
     const CheckRun run = runCheck({QStringLiteral("--fix")}, folder.path());
-    QVERIFY(::chmod(texts.constData(), 0755) == 0);
+    QVERIFY(::chmod(path.constData(), before.st_mode) == 0);
     QCOMPARE(run.status, 1);
     QVERIFY2(run.lines.contains(
                  "texty/teorie.txt: it is saved as UTF-8, so the learner sees \"Ăˇ\" in place "
@@ -787,7 +801,7 @@ void TestCheck::fixThatFailsLeavesNothing()
              qPrintable(run.lines.join(u'\n')));
     QCOMPARE(filesUnder(folder.path()), filesBefore);
     QCOMPARE(fileBytes(folder.path() + "/texty/teorie.txt"), utf8);
-    // Nothing is in the way of the next run once the folder may be written.
+    // Nothing is in the way of the next run once it may be written.
     const CheckRun again = runCheck({QStringLiteral("--fix")}, folder.path());
     QCOMPARE(again.status, 0);
 }
