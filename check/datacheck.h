@@ -6,9 +6,9 @@
 // The teacher's check of a data folder. It reads every file the program reads, as the program
 // reads it: the names from the program's own table, matched without regard to letter case,
 // the reading rules, the Windows code page, the panels of the program's own windows with
-// their sizes and fonts, and the player's own device for the recording. For each file that
-// would not show as meant it gives one line: the file's path in the folder, what the learner
-// would see, and what to do.
+// their sizes and fonts, and the player's own device for the recording. For each thing that
+// would not show as meant it gives one line, one sentence: the file's path in the folder,
+// what the learner would see, and what to do.
 struct DataCheckReport
 {
     // A line of the report; a problem needs the teacher, a note (the recording's length, a
@@ -24,9 +24,19 @@ struct DataCheckReport
     qsizetype problems() const;
 };
 
+struct DataCheckOptions
+{
+    // Rewrite each text saved as UTF-8 or as Unicode (UTF-16, UTF-32) whose letters all exist
+    // in Windows-1250 in Windows-1250, its original kept beside it with ".utf-8", ".utf-16" or
+    // ".utf-32" added to its name, with its own mode and dates. Nothing else is written, never
+    // through a link or outside the folder, and a rewrite that fails leaves nothing behind.
+    bool fix = false;
+    // Where the program's sample data folder lies, when it is on this computer.
+    QString sampleFolder;
+    // The folder as the teacher names it in a command.
+    QString folder;
+};
+
 // Checks the current folder as the program's data folder. The program's window set must
 // have been made in it (createWindowSet), so that each text is measured in its own panel.
-// With fix, each text saved as UTF-8 whose letters all exist in Windows-1250 is rewritten in
-// Windows-1250, its original kept beside it with ".utf-8" added to its name; nothing else is
-// written. sampleFolder, when not empty, is where the program's sample data folder lies.
-DataCheckReport checkDataFolder(bool fix, const QString &sampleFolder);
+DataCheckReport checkDataFolder(const DataCheckOptions &options);

@@ -1,7 +1,5 @@
 // soravin-check [--fix] [FOLDER]: reads a data folder as the program does and says, for each
 // file that would not show as meant, what the learner would see and what to do.
-// Exit status: 0 when every file shows as meant, 1 when something needs the teacher, 2 when
-// the folder cannot be read (or the command line is wrong).
 
 #include "app/windowset.h"
 #include "check/datacheck.h"
@@ -24,9 +22,44 @@ namespace {
 
 const char usage[] = "usage: soravin-check [--fix] [FOLDER]\n";
 
+const char help[] =
+    "usage: soravin-check [--fix] [FOLDER]\n"
+    "\n"
+    "Checks a Soravin data folder (the current folder when none is given) the way the\n"
+    "program reads it: every text file and the recording, found by the program's own names.\n"
+    "For each thing a learner would not see as meant, it prints one line: the file, what\n"
+    "the learner would see, and what to do. It tells missing or unreadable files, texts\n"
+    "saved as UTF-8 or Unicode (UTF-16, UTF-32) or in another 8-bit encoding, lines pasted\n"
+    "in from UTF-8, empty texts, line breaks the program does not take, invisible\n"
+    "characters that hide text, texts longer than a panel without a scroll bar, and a\n"
+    "recording that cannot be played.\n"
+    "\n"
+    "  --fix    rewrite texts saved as UTF-8 or Unicode in Windows-1250 (Central\n"
+    "           European), keeping each original beside it as NAME.utf-8 (or .utf-16,\n"
+    "           .utf-32) with its mode and dates; nothing else is changed, and no file is\n"
+    "           written through a link or outside the folder\n"
+    "  --help   show this text\n"
+    "\n"
+    "The sample data folder that comes with the program is " SORAVIN_INSTALLED_SAMPLE_DATA "\n"
+    "once the program is installed.\n"
+    "\n"
+    "Exit status:\n"
+    "  0  every file will show as meant\n"
+    "  1  at least one line needs the teacher's attention\n"
+    "  2  the folder cannot be read, or the command line is wrong\n";
+
 void print(FILE *stream, const QString &line)
 {
     std::fputs(line.toLocal8Bit().append('\n').constData(), stream);
+}
+
+// A wrong command line: why, then how it is used.
+int wrongCommandLine(const QString &why)
+{
+    print(stderr, QStringLiteral("soravin-check: ") + why);
+    std::fputs(usage, stderr);
+    std::fputs("Run soravin-check --help for more.\n", stderr);
+    return 2;
 }
 
 // The windows print nothing a teacher needs; Qt's own notes about the hidden screen neither.
@@ -48,18 +81,21 @@ QString sampleFolder()
 
 int main(int argc, char *argv[])
 {
-    bool fix = false;
+    DataCheckOptions options;
     const char *folder = ".";
     bool folderGiven = false;
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--fix") == 0) {
-            fix = true;
-        } else if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
-            std::fputs(usage, stdout);
+        const QString argument = QString::fromLocal8Bit(argv[i]);
+        if (argument == QLatin1String("--fix")) {
+            options.fix = true;
+        } else if (argument == QLatin1String("--help") || argument == QLatin1String("-h")) {
+            std::fputs(help, stdout);
             return 0;
-        } else if (argv[i][0] == '-' || folderGiven) {
-            std::fputs(usage, stderr);
-            return 2;
+        } else if (argument.startsWith(u'-') && argument != QLatin1String("-")) {
+            return wrongCommandLine(QStringLiteral("there is no option %1.").arg(argument));
+        } else if (folderGiven) {
+            return wrongCommandLine(QStringLiteral("give one folder only, not both %1 and %2.")
+                                        .arg(QString::fromLocal8Bit(folder), argument));
         } else {
             folder = argv[i];
             folderGiven = true;
@@ -81,13 +117,15 @@ int main(int argc, char *argv[])
     qInstallMessageHandler(quietQt);
     int qtArgc = 1;
     QApplication qt(qtArgc, argv);
+    options.folder = QDir::currentPath();
+    options.sampleFolder = sampleFolder();
     TApplication application;
     Application->Initialize();
     // The start-up reads' messages are the check's to word, not message boxes.
     Application->setMessageSink([](const QString &, const QString &) {});
     createWindowSet();
 
-    const DataCheckReport report = checkDataFolder(fix, sampleFolder());
+    const DataCheckReport report = checkDataFolder(options);
     for (const DataCheckReport::Line &line : report.lines)
         print(stdout, line.text);
     const qsizetype problems = report.problems();

@@ -96,7 +96,7 @@ check="$("$x/usr/bin/soravin-check" "$x$path")" || fail "soravin-check in $path:
     fail "soravin-check in $path: $check"
 mkdir -p "$work/empty/texty"
 missing="$("$x/usr/bin/soravin-check" "$work/empty" | head -n 1)" || true
-[[ "$missing" == *"Copy it from $x$path/texty/teorie.txt." ]] ||
+[[ "$missing" == *"; copy it from $x$path/texty/teorie.txt." ]] ||
     fail "soravin-check does not name the sample folder: $missing"
 echo "soravin-check: the sample folder passes"
 

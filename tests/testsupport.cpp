@@ -15,6 +15,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <unistd.h>
+
 namespace {
 
 // The windows under test play through a sound back end that takes its real time against the
@@ -28,7 +30,6 @@ const bool scriptedSound = [] {
     ScriptedRecorder::install(&recorderScript());
     return true;
 }();
-
 
 } // namespace
 
@@ -121,4 +122,13 @@ void settle()
 {
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
+}
+
+bool skipAsRoot()
+{
+    if (::geteuid() != 0)
+        return false;
+    if (qEnvironmentVariableIsSet("SORAVIN_NORMAL_USER"))
+        qFatal("run as root where a normal user was meant");
+    return true;
 }

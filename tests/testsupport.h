@@ -64,5 +64,10 @@ ScriptedRecorder::Script &recorderScript();
 struct SoundScript;
 SoundScript &soundScript();
 
+// Whether a case that needs a normal user must be skipped: root reads and writes every file
+// whatever its mode. normal_user.sh runs such cases as a normal user, and there a run as root
+// is a fatal error rather than a skip.
+bool skipAsRoot();
+
 // Runs the event loop until nothing is pending, so deferred redraws have happened.
 void settle();

@@ -9,9 +9,15 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStringEncoder>
 #include <QtTest>
 
+#include <cstring>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+#include <utime.h>
 
 namespace {
 
@@ -62,6 +68,50 @@ void writeSoundFolder(DataFolder &folder)
 
 const QString allShow = QStringLiteral("All 20 files the program reads will show as meant.");
 
+// Where the check tells the teacher to copy a file or folder from, when the program is not
+// installed.
+QString sampleOf(const QString &path)
+{
+    return QStringLiteral("the program's sample data folder (" SORAVIN_INSTALLED_SAMPLE_DATA
+                          "/%1 once the program is installed)")
+        .arg(path);
+}
+
+// A socket of this process at path, as a program leaves one behind.
+bool makeSocket(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (size_t(name.size()) >= sizeof address.sun_path)
+        return false;
+    std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    const bool bound =
+        fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0;
+    if (fd >= 0)
+        ::close(fd);
+    return bound;
+}
+
+// The names of every file and link under a folder, relative to it.
+QStringList filesUnder(const QString &folder)
+{
+    QStringList files;
+    QDirIterator it(folder, QDir::Files | QDir::System | QDir::Hidden,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << QDir(folder).relativeFilePath(it.next());
+    files.sort();
+    return files;
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
+}
+
 } // namespace
 
 class TestCheck : public QObject
@@ -73,6 +123,15 @@ private slots:
     void sampleFolderPasses();
     void fixGivesBackWindows1250();
     void fixLeavesLettersWindows1250Lacks();
+    void fixConvertsUnicode_data();
+    void fixConvertsUnicode();
+    void fixKeepsModeAndDates();
+    void fixWritesOnlyInTheFolder_data();
+    void fixWritesOnlyInTheFolder();
+    void fixThatFailsLeavesNothing_data();
+    void fixThatFailsLeavesNothing();
+    void commandLine_data();
+    void commandLine();
     void unreadableFolder_data();
     void unreadableFolder();
 };
@@ -80,174 +139,341 @@ private slots:
 void TestCheck::oneFault_data()
 {
     QTest::addColumn<QString>("file");
-    // What becomes of the file: "write" these bytes, "remove" it, make it a "folder" or a
-    // "pipe", or "twin": write the bytes under this other name beside it.
+    // What becomes of the file: "write" these bytes, "remove" it, make it a "folder", a
+    // "pipe", a "socket", a "link" to the path in bytes, a "file" where a folder was, or an
+    // "unreadable" file of these bytes; or "twin": write the bytes under this other name
+    // beside it.
     QTest::addColumn<QString>("change");
     QTest::addColumn<QByteArray>("bytes");
-    // The line the check prints, as a pattern; empty when the folder passes.
+    // The line the check prints, as a pattern in which {folder} stands for the data folder;
+    // empty when the folder passes.
     QTest::addColumn<QString>("line");
-    // How many lines need the teacher: one for each file the fault touches.
+    // How many lines need the teacher: one for each finding of each file the fault touches.
     QTest::addColumn<int>("problems");
     QTest::addColumn<int>("status");
 
     const auto exactly = [](const QString &line) { return QRegularExpression::escape(line); };
     const QString startUpPanel =
         QStringLiteral("the panel \"Model answers of task 2\" of the window \"Results\"");
+    const QString theoryAtStart =
+        QStringLiteral("at every start the program shows \"%1\" and the panel \"Theory or "
+                       "exercise text\" of the window \"UoE task 1\" stays empty");
+    const QString seenAsUtf8 =
+        QStringLiteral("the learner sees \"Ăˇ\" in place of \"á\", and two odd characters for "
+                       "every other letter with an accent");
+    const QString orFix = QStringLiteral("save it as Windows-1250 (Central European), or run "
+                                         "soravin-check --fix {folder}.");
 
+    // Files that are not there, or not files.
     QTest::newRow("missing text read at start")
         << "texty/results2.txt"
         << "remove" << QByteArray()
-        << exactly("texty/results2.txt: missing: at every start the program shows \"File not "
-                   "found.\" and " +
-                   startUpPanel + " stays empty. Copy it from the program's sample data folder.")
+        << exactly("texty/results2.txt: the file is missing, so at every start the program "
+                   "shows \"File not found.\" and " +
+                   startUpPanel + " stays empty; copy it from " + sampleOf("texty/results2.txt") +
+                   ".")
         << 1 << 1;
     QTest::newRow("missing glossary page")
         << "texty/Listening/Glossary3.txt"
         << "remove" << QByteArray()
-        << exactly("texty/Listening/Glossary3.txt: missing: when the learner presses \">>\" in "
-                   "the window \"Listening\", the program shows \"File not found.\" in the middle "
-                   "of the lesson. Copy it from the program's sample data folder.")
+        << exactly("texty/Listening/Glossary3.txt: the file is missing, so when the learner "
+                   "presses \">>\" in the window \"Listening\", the program shows \"File not "
+                   "found.\" in the middle of the lesson; copy it from " +
+                   sampleOf("texty/Listening/Glossary3.txt") + ".")
         << 1 << 1;
     QTest::newRow("missing folder")
         << "texty/reading"
         << "remove" << QByteArray()
-        << exactly("texty/reading/Kinder.txt: missing, and so is the folder texty/reading: "
-                   "when the learner presses \"Pre - Primary school\" in the window "
-                   "\"Reading\", the program shows \"Invalid filename.\" in the middle of the "
-                   "lesson. Copy the folder from the program's sample data folder.")
+        << exactly("texty/reading/Kinder.txt: the file is missing because the folder "
+                   "texty/reading is missing, so when the learner presses \"Pre - Primary "
+                   "school\" in the window \"Reading\", the program shows \"Invalid filename.\" "
+                   "in the middle of the lesson; copy that folder from " +
+                   sampleOf("texty/reading") + ".")
         << 5 << 1;
+    QTest::newRow("file in place of the folder of the texts")
+        << "texty"
+        << "file" << QByteArray("A line.\r\n")
+        << exactly("texty/teorie.txt: the file is missing because texty is a file where the "
+                   "folder texty should be, so " +
+                   theoryAtStart.arg("Invalid filename.") + "; put the folder texty from " +
+                   sampleOf("texty") + " in its place.")
+        << 19 << 1;
     QTest::newRow("folder in place of a text")
         << "texty/teorie.txt"
         << "folder" << QByteArray()
-        << exactly("texty/teorie.txt: a folder, not a file: at every start the program shows "
-                   "\"File access denied.\" and the panel \"Theory or exercise text\" of the "
-                   "window \"UoE task 1\" stays empty. Put the file itself in its place.")
+        << exactly("texty/teorie.txt: a folder stands where the file should be, so " +
+                   theoryAtStart.arg("File access denied.") + "; put the file itself there.")
         << 1 << 1;
     QTest::newRow("named pipe in place of a text")
         << "texty/Listening/ANSWERS.txt"
         << "pipe" << QByteArray()
-        << exactly("texty/Listening/ANSWERS.txt: not a regular file (a named pipe or a "
-                   "device): at every start the program shows \"File access denied.\" and the "
-                   "panel \"Model answers\" of the window \"Results\" stays empty. Put the file "
-                   "itself in its place.")
+        << exactly("texty/Listening/ANSWERS.txt: a named pipe stands where the file should be, "
+                   "so at every start the program shows \"File access denied.\" and the panel "
+                   "\"Model answers\" of the window \"Results\" stays empty; put the file itself "
+                   "there.")
+        << 1 << 1;
+    QTest::newRow("socket in place of a text")
+        << "texty/teorie.txt"
+        << "socket" << QByteArray()
+        << exactly("texty/teorie.txt: a socket stands where the file should be, so " +
+                   theoryAtStart.arg(QStringLiteral("I/O error %1.").arg(ENXIO)) +
+                   "; put the file itself there.")
+        << 1 << 1;
+    QTest::newRow("link to nothing in place of a text")
+        << "texty/teorie.txt"
+        << "link" << QByteArray("gone.txt")
+        << exactly("texty/teorie.txt: a link to gone.txt, which does not exist, stands where "
+                   "the file should be, so " +
+                   theoryAtStart.arg("File not found.") + "; put the file itself there.")
+        << 1 << 1;
+    QTest::newRow("link to itself in place of a text")
+        << "texty/teorie.txt"
+        << "link" << QByteArray("teorie.txt")
+        << exactly("texty/teorie.txt: a link that leads round in a circle of links stands "
+                   "where the file should be, so " +
+                   theoryAtStart.arg(QStringLiteral("I/O error %1.").arg(ELOOP)) +
+                   "; put the file itself there.")
+        << 1 << 1;
+    QTest::newRow("text the program may not read")
+        << "texty/teorie.txt"
+        << "unreadable" << QByteArray("A line.\r\n")
+        << exactly("texty/teorie.txt: the program may not read it (Permission denied), so " +
+                   theoryAtStart.arg("File access denied.") +
+                   "; make it readable for everyone, for example with chmod a+r "
+                   "texty/teorie.txt.")
         << 1 << 1;
     QTest::newRow("a text under two letter cases")
         << "texty/Teorie.txt"
         << "twin" << QByteArray("Another line.\r\n")
         << exactly("texty/teorie.txt: another file, texty/Teorie.txt, has the same name in "
-                   "other letter case. The program reads only texty/teorie.txt. Delete or "
+                   "other letter case, and the program reads only texty/teorie.txt; delete or "
                    "rename the one you do not mean.")
         << 1 << 1;
     QTest::newRow("a folder under two letter cases")
         << "TEXTY/teorie.txt"
         << "twin" << QByteArray("Another line.\r\n")
-        << exactly("texty: the folder TEXTY has the same name in other letter case. The "
+        << exactly("texty: the folder TEXTY has the same name in other letter case, and the "
                    "program reads only the files in texty, so the learner never sees those in "
-                   "the other. Move what you mean into texty and delete the other folder.")
+                   "the other; move what you mean into texty and delete the other folder.")
         << 1 << 1;
-    QTest::newRow("saved as UTF-8")
-        << "texty/teorie.txt"
-        << "write" << QByteArray("Spr\xC3\xA1vn\xC4\x9B\r\n")
-        << exactly("texty/teorie.txt: saved as UTF-8: the learner sees \"Ăˇ\" in place of "
-                   "\"á\", and every Czech letter as two odd characters. Save it as "
-                   "Windows-1250 (Central European), or run soravin-check --fix.")
-        << 1 << 1;
-    QTest::newRow("UTF-8 byte order mark")
-        << "texty/results3.txt"
-        << "write" << QByteArray("\xEF\xBB\xBFResults\r\n")
-        << exactly("texty/results3.txt: saved as UTF-8: its first line starts with \"ď»ż\". "
-                   "Save it as Windows-1250 (Central European), or run soravin-check --fix.")
-        << 1 << 1;
-    QTest::newRow("byte order mark before Windows-1250")
-        << "texty/results3.txt"
-        << "write" << QByteArray("\xEF\xBB\xBFP\xF8\xEDli\r\n")
-        << exactly("texty/results3.txt: starts with a UTF-8 byte order mark, though the rest is "
-                   "no UTF-8: its first line starts with \"ď»ż\". Delete those three "
-                   "characters.")
-        << 1 << 1;
-    QTest::newRow("UTF-8 letter that Windows-1250 lacks")
-        << "texty/teorie.txt"
-        << "write" << QByteArray("Line\r\nA\xC3\xB1o\r\n")
-        << exactly("texty/teorie.txt: saved as UTF-8: the learner sees \"Ă±\" in place of "
-                   "\"ñ\", and every Czech letter as two odd characters. Windows-1250 has no "
-                   "\"ñ\" (line 2); replace it, then save the file as Windows-1250 (Central "
-                   "European).")
-        << 1 << 1;
-    QTest::newRow("byte that Windows-1250 does not define")
-        << "texty/teorie.txt"
-        << "write" << QByteArray("First\r\nA\x81 and \x98\r\n")
-        << exactly("texty/teorie.txt: line 2 holds the byte 0x81, which is no character in "
-                   "Windows-1250: the learner sees no letter there (2 such bytes in the file). "
-                   "The file may be in another encoding: save it as Windows-1250 (Central "
-                   "European).")
-        << 1 << 1;
+
+    // Encodings.
     QTest::newRow("Czech letters in Windows-1250")
         << "texty/teorie.txt"
         << "write" << QByteArray("P\xF8\xEDli\x9A \x9Elu\x9Dou\xE8k\xFD\r\n") << QString() << 0
         << 0;
+    QTest::newRow("Windows-1250 that is valid UTF-8 by chance") << "texty/teorie.txt"
+                                                                << "write"
+                                                                << QByteArray("p\xED\x9A\x9D"
+                                                                              "ala\r\n")
+                                                                << QString() << 0 << 0;
+    QTest::newRow("saved as UTF-8")
+        << "texty/teorie.txt"
+        << "write" << QByteArray("Spr\xC3\xA1vn\xC4\x9B\r\n")
+        << exactly("texty/teorie.txt: it is saved as UTF-8, so " + seenAsUtf8 + "; ") +
+               exactly(orFix).replace("\\{folder\\}", "{folder}")
+        << 1 << 1;
+    QTest::newRow("UTF-8 byte order mark")
+        << "texty/results3.txt"
+        << "write" << QByteArray("\xEF\xBB\xBFResults\r\n")
+        << exactly("texty/results3.txt: it is saved as UTF-8, so its first line starts with "
+                   "\"ď»ż\"; ") +
+               exactly(orFix).replace("\\{folder\\}", "{folder}")
+        << 1 << 1;
+    QTest::newRow("byte order mark before Windows-1250")
+        << "texty/results3.txt"
+        << "write" << QByteArray("\xEF\xBB\xBFP\xF8\xEDli\r\n")
+        << exactly("texty/results3.txt: it starts with the mark of a UTF-8 text though the "
+                   "rest is Windows-1250, so its first line starts with \"ď»ż\"; delete those "
+                   "three characters.")
+        << 1 << 1;
+    QTest::newRow("UTF-8 letter that Windows-1250 lacks")
+        << "texty/teorie.txt"
+        << "write" << QByteArray("Line\r\nA\xC3\xB1o\r\n")
+        << exactly("texty/teorie.txt: it is saved as UTF-8, so the learner sees \"Ă±\" in "
+                   "place of \"ñ\", and two odd characters for every other letter with an "
+                   "accent; Windows-1250 has no \"ñ\" (line 2), so replace it and then save the "
+                   "file as Windows-1250 (Central European).")
+        << 1 << 1;
+    QTest::newRow("UTF-8 line pasted into Windows-1250")
+        << "texty/teorie.txt"
+        << "write" << QByteArray("P\xF8\xEDli\x9A\r\nPozn\xC3\xA1mka: read it.\r\n")
+        << exactly("texty/teorie.txt: line 2 was pasted in from a UTF-8 text, so the learner "
+                   "sees \"PoznĂˇmka:\" in place of \"Poznámka:\"; type the accented letters "
+                   "again in Windows-1250 (Central European).")
+        << 1 << 1;
+    QTest::newRow("UTF-16 with its mark, as Notepad saves it")
+        << "texty/teorie.txt"
+        << "write"
+        << QByteArray("\xFF\xFE") +
+               QByteArray(reinterpret_cast<const char *>(u"Spr\u00E1vn\u011B\r\n"), 18)
+        << exactly("texty/teorie.txt: it is saved as Unicode (UTF-16), as Windows Notepad can "
+                   "save it, so the learner sees only \"˙ţS\" of its first line; ") +
+               exactly(orFix).replace("\\{folder\\}", "{folder}")
+        << 1 << 1;
+    QTest::newRow("UTF-16 without its mark")
+        << "texty/teorie.txt"
+        << "write" << QByteArray(reinterpret_cast<const char *>(u"Spr\u00E1vn\u011B\r\n"), 18)
+        << exactly("texty/teorie.txt: it is saved as Unicode (UTF-16), as Windows Notepad can "
+                   "save it, so the learner sees only \"S\" of its first line; ") +
+               exactly(orFix).replace("\\{folder\\}", "{folder}")
+        << 1 << 1;
+    QTest::newRow("UTF-32 with its mark")
+        << "texty/teorie.txt"
+        << "write" << QByteArray(reinterpret_cast<const char *>(U"\uFEFFAb\r\n"), 20)
+        << exactly("texty/teorie.txt: it is saved as Unicode (UTF-32), as Windows Notepad can "
+                   "save it, so the learner sees only \"˙ţ\" of its first line; ") +
+               exactly(orFix).replace("\\{folder\\}", "{folder}")
+        << 1 << 1;
+    QTest::newRow("ISO-8859-2")
+        << "texty/teorie.txt"
+        << "write" << QByteArray("\xAElu\xBBou\xE8k\xFD k\xF9\xF2\r\n")
+        << exactly("texty/teorie.txt: it seems to be saved as ISO-8859-2 (Latin-2), not "
+                   "Windows-1250, so on line 1 the learner sees \"®lu»oučký\" in place of "
+                   "\"Žluťoučký\"; save it as Windows-1250 (Central European).")
+        << 1 << 1;
+    QTest::newRow("Windows-1252")
+        << "texty/reading/Collage.txt"
+        << "write"
+        << QByteArray("Fees\r\nTuition is \xA3"
+                      "9,250 a year. Cr\xE8me br\xFBl\xE9"
+                      "e.\r\n")
+        << exactly("texty/reading/Collage.txt: it seems to be saved as Windows-1252 (Western "
+                   "European), not Windows-1250, so on line 2 the learner sees \"Ł9,250\" in "
+                   "place of \"£9,250\"; save it as Windows-1250 (Central European).")
+        << 1 << 1;
+    QTest::newRow("sign beside a number, no sign of another encoding")
+        << "texty/teorie.txt"
+        << "write" << QByteArray("\xA9 2024 \xBB Next\r\n") << QString() << 0 << 0;
+    QTest::newRow("characters that Windows-1250 does not have")
+        << "texty/teorie.txt"
+        << "write" << QByteArray("First\r\nA\x81 and \x98\r\n")
+        << exactly("texty/teorie.txt: line 2 holds a character that Windows-1250 does not have "
+                   "(2 such characters in the file), so the learner sees nothing there; the "
+                   "file may be in another encoding, so save it as Windows-1250 (Central "
+                   "European).")
+        << 1 << 1;
+
+    // Texts that do not show as typed.
+    QTest::newRow("empty text")
+        << "texty/Listening/ANSWERS.txt"
+        << "write" << QByteArray()
+        << exactly("texty/Listening/ANSWERS.txt: it holds no text, so at every start the panel "
+                   "\"Model answers\" of the window \"Results\" is blank; copy it from " +
+                   sampleOf("texty/Listening/ANSWERS.txt") + ".")
+        << 1 << 1;
+    QTest::newRow("text of blank lines")
+        << "texty/reading/Kinder.txt"
+        << "write" << QByteArray(" \r\n\t\r\n\r\n")
+        << exactly("texty/reading/Kinder.txt: it holds no text, so when the learner presses "
+                   "\"Pre - Primary school\" in the window \"Reading\", the panel \"Reading "
+                   "text\" of the window \"Reading\" stays blank; copy it from " +
+                   sampleOf("texty/reading/Kinder.txt") + ".")
+        << 1 << 1;
+    QTest::newRow("line breaks of a carriage return alone")
+        << "texty/results2.txt"
+        << "write" << QByteArray("Answer\r").repeated(40)
+        << exactly("texty/results2.txt: the panel runs lines together from line 1 on, for 39 "
+                   "of its line breaks are a carriage return alone, as old Mac programs save "
+                   "them; save the file with Windows line breaks (CR LF).")
+        << 1 << 1;
+    QTest::newRow("doubled carriage returns before each line feed")
+        << "texty/results2.txt"
+        << "write" << QByteArray("Answer\r\r\n").repeated(5) << QString() << 0 << 0;
     QTest::newRow("end-of-text mark before the end")
         << "texty/teorie.txt"
         << "write" << QByteArray("One\r\nTwo\x1a\r\nThree\r\n")
-        << exactly("texty/teorie.txt: an end-of-text mark (Ctrl-Z) on line 2: the learner sees "
-                   "nothing after it. Delete the mark.")
+        << exactly("texty/teorie.txt: line 2 holds an invisible end-of-text character, so the "
+                   "learner sees nothing after it; delete that line and type it again.")
         << 1 << 1;
     QTest::newRow("end-of-text mark at the end")
         << "texty/teorie.txt"
         << "write" << QByteArray("One\r\nTwo\r\n\x1a") << QString() << 0 << 0;
+    QTest::newRow("two findings in one text, each a line")
+        << "texty/teorie.txt"
+        << "write" << QByteArray("One\x83\r\nTwo\x1a\r\nThree\r\n")
+        << exactly("texty/teorie.txt: line 1 holds a character that Windows-1250 does not "
+                   "have, so the learner sees nothing there; the file may be in another "
+                   "encoding, so save it as Windows-1250 (Central European).")
+        << 2 << 1;
     QTest::newRow("line longer than a panel shows")
         << "texty/reading/Kinder.txt"
         << "write" << QByteArray("Title\r\n") + QByteArray(70000, 'a') + "\r\n"
-        << exactly("texty/reading/Kinder.txt: line 2 has 70,000 characters, and a panel shows "
-                   "only the first 65,536 of a line. Break it into shorter paragraphs.")
+        << exactly("texty/reading/Kinder.txt: line 2 has 70,000 characters, but a panel shows "
+                   "only the first 65,536 characters of a line; break it into shorter "
+                   "paragraphs.")
         << 1 << 1;
-    QTest::newRow("byte 0 in a line")
+    QTest::newRow("null character in a line")
         << "texty/reading/Kinder.txt"
         << "write" << QByteArray("Seen\0hidden\r\n", 13)
-        << exactly("texty/reading/Kinder.txt: line 1 holds a byte 0, and the panel shows "
-                   "nothing after it on that line. Delete it.")
+        << exactly("texty/reading/Kinder.txt: line 1 holds an invisible null character, so the "
+                   "learner sees nothing after it on that line; delete that line and type it "
+                   "again.")
         << 1 << 1;
     QTest::newRow("text longer than its panel without a scroll bar")
         << "texty/results2.txt"
         << "write" << QByteArray("Answer\r\n").repeated(40)
-        << exactly("texty/results2.txt: longer than " + startUpPanel +
-                   ", which has no scroll bar: only its first ") +
+        << exactly("texty/results2.txt: it is longer than " + startUpPanel +
+                   ", which has no scroll bar, so only its first ") +
                "[1-9][0-9]?" +
-               exactly(" of 40 lines show. Shorten the text or its lines until it fits.")
+               exactly(" of 40 lines show; shorten the text or its lines until it fits.")
+        << 1 << 1;
+    QTest::newRow("first line longer than its panel without a scroll bar")
+        << "texty/results2.txt"
+        << "write" << QByteArray("Answer ").repeated(200) + "\r\nTwo\r\n"
+        << exactly("texty/results2.txt: its first line alone is longer than " + startUpPanel +
+                   ", which has no scroll bar, so the learner sees only part of it; shorten "
+                   "that line until it fits.")
         << 1 << 1;
     QTest::newRow("long text in a panel with a scroll bar")
         << "texty/reading/Kinder.txt"
         << "write" << QByteArray("Paragraph\r\n").repeated(400) << QString() << 0 << 0;
+
+    // The recording.
+    const QString playerGrey = QStringLiteral(" and the player's buttons stay grey; ");
     QTest::newRow("missing recording")
         << "poslech/audio.mp3"
         << "remove" << QByteArray()
-        << exactly("poslech/audio.mp3: missing: at every start the program shows \"The "
-                   "recording poslech\\audio.mp3 was not found.\" and the player's buttons "
-                   "stay grey. Copy it from the program's sample data folder.")
+        << exactly("poslech/audio.mp3: the file is missing, so at every start the program shows "
+                   "\"The recording poslech\\audio.mp3 was not found.\"" +
+                   playerGrey + "copy it from " + sampleOf("poslech/audio.mp3") + ".")
+        << 1 << 1;
+    QTest::newRow("missing folder of the recording")
+        << "poslech"
+        << "remove" << QByteArray()
+        << exactly("poslech/audio.mp3: the file is missing because the folder poslech is "
+                   "missing, so at every start the program shows \"The recording "
+                   "poslech\\audio.mp3 was not found.\"" +
+                   playerGrey + "copy that folder from " + sampleOf("poslech") + ".")
         << 1 << 1;
     QTest::newRow("empty recording")
         << "poslech/audio.mp3"
         << "write" << QByteArray()
-        << exactly("poslech/audio.mp3: an empty file: at every start the program shows \"The "
-                   "recording is an empty file.\" and the player's buttons stay grey. Copy the "
-                   "recording again.")
+        << exactly("poslech/audio.mp3: the recording is an empty file, so at every start the "
+                   "program shows \"The recording is an empty file.\"" +
+                   playerGrey + "copy it again from " + sampleOf("poslech/audio.mp3") + ".")
         << 1 << 1;
     QTest::newRow("recording in another format")
         << "poslech/audio.mp3"
         << "write" << QByteArray("RIFF\x24\0\0\0WAVEfmt ", 16) + QByteArray(4000, 'x')
-        << exactly("poslech/audio.mp3: not an MP3 recording: at every start the program shows "
-                   "\"The recording is not an MP3 file.\" and the player's buttons stay grey. "
-                   "Save the recording in MP3 format under this name.")
+        << exactly("poslech/audio.mp3: the file is not an MP3 recording, so at every start the "
+                   "program shows \"The recording is not an MP3 file.\"" +
+                   playerGrey + "save the recording in MP3 format under this name.")
         << 1 << 1;
     QTest::newRow("recording with a stray byte after its tag")
         << "poslech/audio.mp3"
         << "write" << sampleBytes("poslech/audio.mp3") + "X" << QString() << 0 << 0;
+    QTest::newRow("recording with stray bytes after its last frame")
+        << "poslech/audio.mp3"
+        << "write" << sampleBytes("poslech/audio.mp3").chopped(128) + "stray bytes here"
+        << QString() << 0 << 0;
     QTest::newRow("recording cut short")
         << "poslech/audio.mp3"
         << "write" << sampleBytes("poslech/audio.mp3").chopped(1000)
-        << exactly("poslech/audio.mp3: cut short, its file ends before the recording does: at "
-                   "every start the program shows \"The recording is cut short: its file ends "
-                   "before the recording does.\" and the player's buttons stay grey. Copy the "
-                   "recording again in full.")
+        << exactly("poslech/audio.mp3: the recording is cut short (its file ends before the "
+                   "recording does), so at every start the program shows \"The recording is "
+                   "cut short: its file ends before the recording does.\"" +
+                   playerGrey + "copy the whole recording again.")
         << 1 << 1;
 }
 
@@ -260,19 +486,38 @@ void TestCheck::oneFault()
     QFETCH(int, problems);
     QFETCH(int, status);
 
+    if (change == "unreadable" && skipAsRoot())
+        QSKIP("root reads every file; run as a normal user by normal_user.sh");
     DataFolder folder;
     writeSoundFolder(folder);
     const QString path = folder.path() + u'/' + file;
+    const auto removeIt = [&path] {
+        return QFileInfo(path).isDir() ? QDir(path).removeRecursively() : QFile::remove(path);
+    };
     if (change == "write" || change == "twin") {
         folder.write(file, bytes);
     } else if (change == "remove") {
-        QVERIFY(QFileInfo(path).isDir() ? QDir(path).removeRecursively() : QFile::remove(path));
+        QVERIFY(removeIt());
+    } else if (change == "file") {
+        QVERIFY(removeIt());
+        folder.write(file, bytes);
     } else if (change == "folder") {
-        QVERIFY(QFile::remove(path));
+        QVERIFY(removeIt());
         folder.makeFolder(file);
     } else if (change == "pipe") {
-        QVERIFY(QFile::remove(path));
+        QVERIFY(removeIt());
         QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
+    } else if (change == "socket") {
+        QVERIFY(removeIt());
+        QVERIFY(makeSocket(path));
+    } else if (change == "link") {
+        QVERIFY(removeIt());
+        QVERIFY(::symlink(bytes.constData(), QFile::encodeName(path).constData()) == 0);
+    } else if (change == "unreadable") {
+        folder.write(file, bytes);
+        QVERIFY(::chmod(QFile::encodeName(path).constData(), 0) == 0);
+    } else {
+        QFAIL("no such change");
     }
 
     const CheckRun run = runCheck({}, folder.path());
@@ -284,15 +529,22 @@ void TestCheck::oneFault()
     found.removeIf([](const QString &text) {
         return text.startsWith(QStringLiteral("poslech/audio.mp3: an MP3 recording of "));
     });
-    QCOMPARE(found.size(), problems);
+    QVERIFY2(found.size() == problems, qPrintable(found.join(u'\n')));
     if (line.isEmpty()) {
         QCOMPARE(run.lines.last(), allShow);
         return;
     }
+    line.replace(QStringLiteral("{folder}"), QRegularExpression::escape(folder.path()));
     const QRegularExpression expected(QStringLiteral("\\A") + line + QStringLiteral("\\z"));
     QVERIFY2(std::any_of(found.begin(), found.end(),
                          [&](const QString &text) { return expected.match(text).hasMatch(); }),
              qPrintable(found.join(u'\n')));
+    // Each finding is one sentence on a line of its own.
+    static const QRegularExpression quotation(QStringLiteral("\"[^\"]*\""));
+    for (const QString &text : found) {
+        const QString words = QString(text).remove(quotation);
+        QVERIFY2(words.endsWith(u'.') && !words.contains(QStringLiteral(". ")), qPrintable(text));
+    }
     QCOMPARE(run.lines.last(), QStringLiteral("%1 of the lines above %2 your attention (20 files "
                                               "checked).")
                                    .arg(problems)
@@ -346,9 +598,9 @@ void TestCheck::fixGivesBackWindows1250()
         QVERIFY(kept.open(QIODevice::ReadOnly));
         QCOMPARE(kept.readAll(), utf8[name]);
         QVERIFY(fixed.lines.contains(name +
-                                     QStringLiteral(": was saved as UTF-8; now rewritten in "
-                                                    "Windows-1250, and the original is "
-                                                    "kept as ") +
+                                     QStringLiteral(": it was saved as UTF-8 and is now "
+                                                    "rewritten in Windows-1250, and the "
+                                                    "original is kept as ") +
                                      name + QStringLiteral(".utf-8.")));
     }
     // Nothing else was written.
@@ -373,15 +625,228 @@ void TestCheck::fixLeavesLettersWindows1250Lacks()
 
     const CheckRun run = runCheck({QStringLiteral("--fix")}, folder.path());
     QCOMPARE(run.status, 1);
-    QVERIFY(run.lines.contains(
-        QStringLiteral("texty/results3.txt: saved as UTF-8: the learner sees \"Ă±\" in place of "
-                       "\"ñ\", and every Czech letter as two odd characters. It was not "
-                       "rewritten: Windows-1250 has no \"ñ\" (line 1); replace it, then save "
-                       "the file as Windows-1250 (Central European).")));
+    QVERIFY2(run.lines.contains(QStringLiteral(
+                 "texty/results3.txt: it is saved as UTF-8, so the learner sees \"Ă±\" in place "
+                 "of \"ñ\", and two odd characters for every other letter with an accent; "
+                 "Windows-1250 has no \"ñ\" (line 1), so replace it and then save the file as "
+                 "Windows-1250 (Central European), which --fix cannot do.")),
+             qPrintable(run.lines.join(u'\n')));
     QFile file(folder.path() + QStringLiteral("/texty/results3.txt"));
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), bytes);
     QVERIFY(!QFile::exists(folder.path() + QStringLiteral("/texty/results3.txt.utf-8")));
+}
+
+void TestCheck::fixConvertsUnicode_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("kept");
+    const QString text =
+        QStringLiteral("Spr\u00E1vn\u011B \u017Elu\u0165ou\u010Dk\u00FD\r\nDva\r\n");
+    const auto in = [&text](QStringConverter::Encoding encoding) {
+        QStringEncoder encoder(encoding);
+        return QByteArray(encoder.encode(text));
+    };
+    QTest::newRow("UTF-16 with its mark")
+        << QByteArray("\xFF\xFE") + in(QStringConverter::Utf16LE) << "utf-16";
+    QTest::newRow("UTF-16 without its mark") << in(QStringConverter::Utf16LE) << "utf-16";
+    QTest::newRow("UTF-16 big-endian with its mark")
+        << QByteArray("\xFE\xFF") + in(QStringConverter::Utf16BE) << "utf-16";
+    QTest::newRow("UTF-32 with its mark")
+        << QByteArray("\xFF\xFE\0\0", 4) + in(QStringConverter::Utf32LE) << "utf-32";
+    QTest::newRow("UTF-8 with its mark")
+        << QByteArray("\xEF\xBB\xBF") + in(QStringConverter::Utf8) << "utf-8";
+}
+
+void TestCheck::fixConvertsUnicode()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, kept);
+    DataFolder folder;
+    writeSoundFolder(folder);
+    folder.write("texty/results3.txt", bytes);
+
+    const CheckRun run = runCheck({QStringLiteral("--fix")}, folder.path());
+    QVERIFY2(run.status == 0, qPrintable(run.lines.join(u'\n')));
+    QCOMPARE(fileBytes(folder.path() + "/texty/results3.txt"),
+             QByteArray("Spr\xE1vn\xEC \x9Elu\x9Dou\xE8k\xFD\r\nDva\r\n"));
+    QCOMPARE(fileBytes(folder.path() + "/texty/results3.txt." + kept), bytes);
+    QVERIFY(run.lines.contains(QStringLiteral("texty/results3.txt: it was saved as %1 and is now "
+                                              "rewritten in Windows-1250, and the original is "
+                                              "kept as texty/results3.txt.%2.")
+                                   .arg(kept.toUpper(), kept)));
+}
+
+void TestCheck::fixKeepsModeAndDates()
+{
+    DataFolder folder;
+    writeSoundFolder(folder);
+    folder.write("texty/teorie.txt", "Spr\xC3\xA1vn\xC4\x9B\r\n");
+    const QByteArray path = QFile::encodeName(folder.path() + "/texty/teorie.txt");
+    QVERIFY(::chmod(path.constData(), 0640) == 0);
+    const utimbuf old{981173106, 981173106}; // 3 February 2001
+    QVERIFY(::utime(path.constData(), &old) == 0);
+
+    const CheckRun run = runCheck({QStringLiteral("--fix")}, folder.path());
+    QCOMPARE(run.status, 0);
+    struct stat kept
+    {
+    };
+    QVERIFY(::stat(path + ".utf-8", &kept) == 0);
+    QCOMPARE(kept.st_mode & 07777, 0640u);
+    QCOMPARE(kept.st_mtime, old.modtime);
+    struct stat rewritten
+    {
+    };
+    QVERIFY(::stat(path, &rewritten) == 0);
+    QCOMPARE(rewritten.st_mode & 07777, 0640u);
+    QCOMPARE(fileBytes(QFile::decodeName(path)), QByteArray("Spr\xE1vn\xEC\r\n"));
+}
+
+void TestCheck::fixWritesOnlyInTheFolder_data()
+{
+    // What stands in the folder: "link" to a text outside it, "folder link" for the folder
+    // texty, or "copy" from an earlier run beside the text.
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("text that is a link to a file outside")
+        << "link"
+        << "it is a link, and --fix never writes through a link, so save the file it leads to "
+           "as Windows-1250 (Central European) yourself.";
+    QTest::newRow("folder that is a link to a folder outside")
+        << "folder link"
+        << "its folder is a link to a place outside the data folder, and --fix writes nothing "
+           "there, so save it as Windows-1250 (Central European) yourself.";
+    QTest::newRow("copy of an earlier run in the way")
+        << "copy"
+        << "texty/teorie.txt.utf-8, a copy from an earlier run, is in the way, so move or "
+           "delete that copy and run soravin-check --fix {folder} again.";
+}
+
+void TestCheck::fixWritesOnlyInTheFolder()
+{
+    QFETCH(QString, change);
+    QFETCH(QString, refusal);
+    const QByteArray utf8("Spr\xC3\xA1vn\xC4\x9B\r\n");
+    DataFolder outside;
+    outside.write("texty/teorie.txt", utf8);
+    DataFolder folder;
+    writeSoundFolder(folder);
+    const QString text = folder.path() + "/texty/teorie.txt";
+    if (change == "link") {
+        QVERIFY(QFile::remove(text));
+        QVERIFY(QFile::link(outside.path() + "/texty/teorie.txt", text));
+    } else if (change == "folder link") {
+        for (const DataText &data : DataFiles::texts) {
+            const QString name = localName(data.path);
+            if (name != "texty/teorie.txt")
+                outside.write(name, "A line.\r\n");
+        }
+        QVERIFY(QDir(folder.path() + "/texty").removeRecursively());
+        QVERIFY(QFile::link(outside.path() + "/texty", folder.path() + "/texty"));
+    } else {
+        folder.write("texty/teorie.txt", utf8);
+        folder.write("texty/teorie.txt.utf-8", "An older copy.\r\n");
+    }
+    const QStringList filesBefore = filesUnder(folder.path());
+    const QStringList outsideBefore = filesUnder(outside.path());
+
+    const CheckRun run = runCheck({QStringLiteral("--fix")}, folder.path());
+    QCOMPARE(run.status, 1);
+    const QString expected =
+        "texty/teorie.txt: it is saved as UTF-8, so the learner sees \"Ăˇ\" in place of \"á\", "
+        "and two odd characters for every other letter with an accent; --fix left it as it "
+        "was, for " +
+        QString(refusal).replace("{folder}", folder.path());
+    QVERIFY2(run.lines.contains(expected), qPrintable(run.lines.join(u'\n')));
+    QCOMPARE(fileBytes(text), utf8);
+    QCOMPARE(fileBytes(outside.path() + "/texty/teorie.txt"), utf8);
+    QCOMPARE(filesUnder(folder.path()), filesBefore);
+    QCOMPARE(filesUnder(outside.path()), outsideBefore);
+}
+
+void TestCheck::fixThatFailsLeavesNothing_data()
+{
+    // What may not be written: the "folder" of the text or the "text" itself.
+    QTest::addColumn<QString>("readOnly");
+    QTest::newRow("folder that may not be written") << "texty";
+    QTest::newRow("text that may not be written") << "texty/teorie.txt";
+}
+
+void TestCheck::fixThatFailsLeavesNothing()
+{
+    QFETCH(QString, readOnly);
+    if (skipAsRoot())
+        QSKIP("root writes in any folder; run as a normal user by normal_user.sh");
+    DataFolder folder;
+    writeSoundFolder(folder);
+    const QByteArray utf8("Spr\xC3\xA1vn\xC4\x9B\r\n");
+    folder.write("texty/teorie.txt", utf8);
+    const QByteArray path = QFile::encodeName(folder.path() + u'/' + readOnly);
+    struct stat before
+    {
+    };
+    QVERIFY(::stat(path.constData(), &before) == 0);
+    QVERIFY(::chmod(path.constData(), before.st_mode & 0555) == 0);
+    const QStringList filesBefore = filesUnder(folder.path());
+
+    const CheckRun run = runCheck({QStringLiteral("--fix")}, folder.path());
+    QVERIFY(::chmod(path.constData(), before.st_mode) == 0);
+    QCOMPARE(run.status, 1);
+    QVERIFY2(run.lines.contains(
+                 "texty/teorie.txt: it is saved as UTF-8, so the learner sees \"Ăˇ\" in place "
+                 "of \"á\", and two odd characters for every other letter with an accent; --fix "
+                 "left it as it was, for it could not be written (Permission denied), so save it "
+                 "as Windows-1250 (Central European) yourself."),
+             qPrintable(run.lines.join(u'\n')));
+    QCOMPARE(filesUnder(folder.path()), filesBefore);
+    QCOMPARE(fileBytes(folder.path() + "/texty/teorie.txt"), utf8);
+    // Nothing is in the way of the next run once it may be written.
+    const CheckRun again = runCheck({QStringLiteral("--fix")}, folder.path());
+    QCOMPARE(again.status, 0);
+}
+
+void TestCheck::commandLine_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("status");
+    // Lines the output must hold, on standard output for status 0, else on standard error.
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("help")
+        << QStringList{"--help"} << 0
+        << QStringList{"usage: soravin-check [--fix] [FOLDER]",
+                       "Checks a Soravin data folder (the current folder when none is given) "
+                       "the way the",
+                       "The sample data folder that comes with the program is "
+                       "" SORAVIN_INSTALLED_SAMPLE_DATA,
+                       "Exit status:",
+                       "  0  every file will show as meant",
+                       "  1  at least one line needs the teacher's attention",
+                       "  2  the folder cannot be read, or the command line is wrong"};
+    QTest::newRow("unknown option")
+        << QStringList{"--frobnicate"} << 2
+        << QStringList{"soravin-check: there is no option --frobnicate.",
+                       "usage: soravin-check [--fix] [FOLDER]"};
+    QTest::newRow("two folders")
+        << QStringList{"one", "two"} << 2
+        << QStringList{"soravin-check: give one folder only, not both one and two.",
+                       "usage: soravin-check [--fix] [FOLDER]"};
+}
+
+void TestCheck::commandLine()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, status);
+    QFETCH(QStringList, lines);
+    QProcess process;
+    process.start(QStringLiteral(SORAVIN_CHECK), arguments);
+    QVERIFY(process.waitForFinished(60000));
+    QCOMPARE(process.exitCode(), status);
+    const QStringList output = QString::fromUtf8(status == 0 ? process.readAllStandardOutput()
+                                                             : process.readAllStandardError())
+                                   .split(u'\n');
+    for (const QString &line : lines)
+        QVERIFY2(output.contains(line), qPrintable(line + "\n--\n" + output.join(u'\n')));
 }
 
 void TestCheck::unreadableFolder_data()

@@ -121,6 +121,9 @@ void TestLoader::openErrors_data()
         << QByteArray("texty\\folder.txt") << 5 << "File access denied";
     QTest::newRow("pipe in place of the file")
         << QByteArray("texty\\pipe.txt") << 5 << "File access denied";
+    // Only as a normal user: root reads every file.
+    QTest::newRow("file the user may not read")
+        << QByteArray("texty\\secret.txt") << 5 << "File access denied";
 }
 
 void TestLoader::openErrors()
@@ -133,6 +136,10 @@ void TestLoader::openErrors()
     folder.write("texty/teorie.txt", "x\r\n");
     folder.makeFolder("texty/folder.txt");
     QVERIFY(::mkfifo(QFile::encodeName(folder.path() + "/texty/pipe.txt").constData(), 0600) == 0);
+    folder.write("texty/secret.txt", "x\r\n");
+    QVERIFY(::chmod(QFile::encodeName(folder.path() + "/texty/secret.txt").constData(), 0) == 0);
+    if (path == "texty\\secret.txt" && skipAsRoot())
+        QSKIP("root reads every file; run as a normal user by normal_user.sh");
     InDataFolder in(folder.path());
     try {
         readTextDocument(path);
@@ -140,6 +147,8 @@ void TestLoader::openErrors()
     } catch (const EInOutError &error) {
         QCOMPARE(error.ErrorCode(), code);
         QCOMPARE(error.message(), message);
+        // The learner's box shows it with a full stop.
+        QCOMPARE(errorDisplayText(error.message()), message + u'.');
     }
 }
 

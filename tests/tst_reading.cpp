@@ -131,7 +131,7 @@ void TestReading::textButtons_data()
     QTest::newRow("Tertiary school") << 5 << "Tertiary school"
                                      << "sample" << QByteArray() << "Image6"
                                      << "" << QByteArray("College and University")
-                                     << QByteArray("Most students at four-year colleges");
+                                     << QByteArray("Many students at four-year colleges");
 
     QTest::newRow("missing file") << 2 << "Pre - Primary school"
                                   << "missing" << QByteArray() << "Image3"
