@@ -1,9 +1,10 @@
 // Press to sound in the real program, against paplay on the same sound server in the same
-// run: the program's windows are made in a data folder holding a tone as the listening
+// run: the program's windows are made in a data folder holding a rising tone as the listening
 // recording, the sound engine is made ready as the program does once its title window is up,
 // and the Listening window's Play button is pressed; the time runs from the press to the
-// first sound at the output's monitor. Then Play after Prev, and the processor time over ten
-// seconds of playback. Run it in a desktop session (PipeWire gives true figures; PulseAudio's
+// first sound at the output's monitor. Then Home on the position bar while playing, to the
+// start's pitch heard, and the processor time over ten seconds of playback at 1× and at 0.75×.
+// Run it in a desktop session (PipeWire gives true figures; PulseAudio's
 // null output hands its monitor over late):
 //   SORAVIN_SOUND_SERVER=pipewire tests/session.sh build/bench/bench_first_sound [ROUNDS]
 #include "app/unhlavni.h"
@@ -91,8 +92,9 @@ int main(int argc, char *argv[])
     const QString tone = folder.filePath("poslech/audio.mp3");
     const QString wave = folder.filePath("tone.wav");
     for (const QString &file : {tone, wave}) {
+        // Rising from 440 to 880 Hz over its 20 s, so the pitch heard tells the place.
         if (QProcess::execute("sox", {"-n", "-r", "44100", "-c", "2", file, "synth", "20", "sine",
-                                      "440", "vol", "0.5"}) != 0)
+                                      "440-880", "vol", "0.5"}) != 0)
             return 1;
     }
     auto listening = std::make_unique<Monitor>();
@@ -130,16 +132,68 @@ int main(int argc, char *argv[])
         QTest::qWait(300);
     }
 
-    // The processor time of playing alone: the monitor's reading of the output would count too.
+    // Home on the position bar while playing 10 s in (about 660 Hz): the time from the key to
+    // the first 20 ms at the start's pitch (about 440 Hz).
+    std::vector<double> moves;
+    TPositionSlider *slider = FormListen->PositionBar1->slider();
+    for (int round = 0; round < rounds; ++round) {
+        QTest::mouseClick(play, Qt::LeftButton);
+        QTest::qWait(300);
+        FormListen->MediaPlayer1->seek(10000);
+        QTest::qWait(1500);
+        monitor.take();
+        slider->setFocus();
+        QElapsedTimer clock;
+        clock.start();
+        QTest::keyClick(slider, Qt::Key_Home);
+        double heardMs = -1;
+        QList<qint16> pending;
+        while (clock.elapsed() < 3000 && heardMs < 0) {
+            pending += monitor.take();
+            const qsizetype window = monitorRate / 50;
+            while (pending.size() >= window) {
+                if (pitchOf(pending.mid(0, window)) < 520) {
+                    heardMs = double(clock.nsecsElapsed()) / 1e6;
+                    break;
+                }
+                pending.remove(0, window);
+            }
+        }
+        moves.push_back(heardMs);
+        QTest::mouseClick(prev, Qt::LeftButton);
+        QTest::qWait(300);
+    }
+
+    // The processor time of playing alone, at each speed: the monitor's reading of the output
+    // would count too.
     listening.reset();
-    QTest::mouseClick(play, Qt::LeftButton);
-    QTest::qWait(500);
-    const double before = processorSeconds();
-    const std::map<QString, double> threadsBefore = threadSeconds();
-    QTest::qWait(10000);
-    const double busy = processorSeconds() - before;
-    std::map<QString, double> threadsAfter = threadSeconds();
-    QTest::mouseClick(prev, Qt::LeftButton);
+    struct Load
+    {
+        double busy;
+        std::map<QString, double> threads;
+    };
+    auto playFor10s = [&] {
+        QTest::mouseClick(play, Qt::LeftButton);
+        QTest::qWait(500);
+        const double before = processorSeconds();
+        const std::map<QString, double> threadsBefore = threadSeconds();
+        QTest::qWait(10000);
+        Load load{processorSeconds() - before, threadSeconds()};
+        for (auto &[name, seconds] : load.threads) {
+            const auto was = threadsBefore.find(name);
+            seconds -= was == threadsBefore.end() ? 0 : was->second;
+        }
+        QTest::mouseClick(prev, Qt::LeftButton);
+        // Play is pressable again once the player has reported the rewind.
+        QTest::qWait(300);
+        return load;
+    };
+    const Load normal = playFor10s();
+    QTest::mouseClick(FormListen->PositionBar1->speedButton(), Qt::LeftButton);
+    QTest::qWait(300);
+    const Load slower = playFor10s();
+    if (FormListen->MediaPlayer1->speed() != 0.75)
+        return 1;
 
     std::printf("press to first sound, median of %d: program %.0f ms, paplay %.0f ms, "
                 "difference %.0f ms\n",
@@ -147,14 +201,19 @@ int main(int argc, char *argv[])
     for (int round = 0; round < rounds; ++round)
         std::printf("  round %d: program %.0f ms, paplay %.0f ms\n", round + 1, program[round],
                     paplay[round]);
-    std::printf("processor time over 10 s of playback: %.2f s (%.1f %% of one core)\n", busy,
-                busy * 10);
-    for (const auto &[name, seconds] : threadsAfter) {
-        const auto was = threadsBefore.find(name);
-        const double used = seconds - (was == threadsBefore.end() ? 0 : was->second);
-        if (used > 0)
-            std::printf("  thread %s: %.1f %% of one core\n", qPrintable(name), used * 10);
+    std::printf("Home while playing to the start heard, median of %d: %.0f ms\n", rounds,
+                median(moves));
+    for (int round = 0; round < rounds; ++round)
+        std::printf("  round %d: %.0f ms\n", round + 1, moves[round]);
+    for (const auto &[speed, load] : {std::pair("1", normal), std::pair("0.75", slower)}) {
+        std::printf("processor time over 10 s of playback at %s×: %.2f s (%.1f %% of one core)\n",
+                    speed, load.busy, load.busy * 10);
+        for (const auto &[name, used] : load.threads) {
+            if (used > 0)
+                std::printf("  thread %s: %.1f %% of one core\n", qPrintable(name), used * 10);
+        }
     }
-    const bool heard = std::none_of(program.begin(), program.end(), [](double ms) { return ms < 0; });
+    const bool heard = std::none_of(program.begin(), program.end(), [](double ms) { return ms < 0; }) &&
+                       std::none_of(moves.begin(), moves.end(), [](double ms) { return ms < 0; });
     return heard ? 0 : 1;
 }
