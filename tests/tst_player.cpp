@@ -431,6 +431,7 @@ void TestPlayer::positionBar()
     QCOMPARE(slider->role(), QAccessible::Slider);
     QCOMPARE(slider->text(QAccessible::Name), QStringLiteral("Position"));
     QCOMPARE(slider->text(QAccessible::Value), spoken);
+    QCOMPARE(slider->text(QAccessible::Description), spoken);
     QCOMPARE(slider->state().disabled, !enabled);
     QVERIFY(slider->valueInterface());
     QCOMPARE(slider->valueInterface()->currentValue().toInt(), seconds);
@@ -537,12 +538,14 @@ void TestPlayer::positionBarTakesInput()
             QCOMPARE(device->log[i], asked[i]);
         }
     }
-    // The speed button's face, name and state tell the speed the player reported.
+    // The speed button's face and name tell the speed the player reported.
     const bool slower = !asked.isEmpty() && asked.last() == "speed 0.75";
     QCOMPARE(set.bar->speedButton()->text(), slower ? QStringLiteral("0.75×") : QStringLiteral("1×"));
-    QCOMPARE(QAccessible::queryAccessibleInterface(set.bar->speedButton())->text(QAccessible::Name),
+    QAccessibleInterface *speed = QAccessible::queryAccessibleInterface(set.bar->speedButton());
+    QCOMPARE(speed->role(), QAccessible::Button);
+    QCOMPARE(speed->text(QAccessible::Name),
              slower ? QStringLiteral("Speed 0.75×") : QStringLiteral("Speed 1×"));
-    QCOMPARE(set.bar->speedButton()->isChecked(), slower);
+    QCOMPARE(speed->state().disabled, openFails);
 }
 
 namespace {

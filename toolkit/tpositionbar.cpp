@@ -109,6 +109,8 @@ void TPositionSlider::setSpokenTime(const QString &spoken)
     if (spoken == m_spoken)
         return;
     m_spoken = spoken;
+    // Said as the slider's description too: not every screen reader asks for a value's text.
+    setAccessibleDescription(spoken);
     QAccessibleValueChangeEvent event(this, value());
     QAccessible::updateAccessibility(&event);
 }
@@ -170,7 +172,6 @@ void TPositionSlider::wheelEvent(QWheelEvent *event)
 TSpeedButton::TSpeedButton(QWidget *parent) : QPushButton(parent)
 {
     setFocusPolicy(Qt::StrongFocus);
-    setCheckable(true);
     showSpeed(1);
 }
 
@@ -180,7 +181,6 @@ void TSpeedButton::showSpeed(double speed)
     setText(shown);
     setAccessibleName(QStringLiteral("Speed ") + shown);
     setObjectName(QStringLiteral("Speed"));
-    setChecked(speed != 1);
 }
 
 TPositionBar::TPositionBar(QWidget *parent) : QWidget(parent)

@@ -42,8 +42,8 @@ private:
     bool m_moved = false;
 };
 
-// The button that plays the recording slower: its face and its name tell the speed it plays at
-// ("Speed 1×", "Speed 0.75×"); it is pressed in while slower.
+// The button that plays the recording slower and back: its face and its name tell the speed
+// the recording plays at ("Speed 1×", "Speed 0.75×").
 class TSpeedButton : public QPushButton
 {
     Q_OBJECT

@@ -15,9 +15,11 @@ PACKAGE_PACKAGES=(dpkg-dev file lintian)
 # The end-to-end tests run in a desktop session of their own (tests/session.sh): an X server,
 # a session bus with the accessibility bus, and a sound server with a null output: PulseAudio,
 # or PipeWire with its session manager and its PulseAudio server. sox plays the tone of a
-# microphone on PipeWire.
+# microphone on PipeWire. A screen reader's view is asked over the accessibility bus from
+# Python (GObject introspection of libatspi).
 SESSION_PACKAGES=(xvfb x11-utils xdotool dbus-daemon at-spi2-core pulseaudio pulseaudio-utils
-                  pipewire pipewire-pulse wireplumber pipewire-bin sox)
+                  pipewire pipewire-pulse wireplumber pipewire-bin sox
+                  python3-gi gir1.2-atspi-2.0)
 TEST_PACKAGES=("${SESSION_PACKAGES[@]}" libbenchmark-dev time
                "${PACKAGE_PACKAGES[@]}" desktop-file-utils appstream
                pocketsphinx pocketsphinx-en-us libsox-fmt-mp3
