@@ -55,6 +55,22 @@ void applyVisibility(QWidget *control, bool visible)
         control->setVisible(visible);
 }
 
+QRect scaledRect(const QRect &rect, double scale)
+{
+    if (scale == 1)
+        return rect;
+    const int left = qRound(rect.x() * scale), top = qRound(rect.y() * scale);
+    return QRect(QPoint(left, top),
+                 QPoint(qRound((rect.x() + rect.width()) * scale) - 1,
+                        qRound((rect.y() + rect.height()) * scale) - 1));
+}
+
+TFontDesign scaledFont(TFontDesign font, double scale)
+{
+    font.pixelHeight = std::max(1, qRound(font.pixelHeight * scale));
+    return font;
+}
+
 QFont makeFont(const TFontDesign &design)
 {
     QFont font;
@@ -93,16 +109,27 @@ QPixmap TImage::picture() const
     return Pictures::get(m_pictureName);
 }
 
+void TImage::setScale(double scale)
+{
+    m_scale = scale;
+    update();
+}
+
 void TImage::paintEvent(QPaintEvent *)
 {
-    const QPixmap shown = Pictures::get(m_pictureName, devicePixelRatioF());
+    // Drawn smaller, the picture is the larger one of the pair, scaled down smoothly.
+    const QPixmap shown = Pictures::get(m_pictureName, m_scale == 1 ? devicePixelRatioF() : 2);
     if (shown.isNull())
         return;
     QPainter painter(this);
     // A picture drawn for another density, as the larger one on a screen of 1.5, is scaled
     // to this one smoothly.
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawPixmap(0, 0, shown);
+    if (m_scale == 1)
+        painter.drawPixmap(0, 0, shown);
+    else
+        painter.drawPixmap(QRectF(QPointF(0, 0), shown.deviceIndependentSize() * m_scale), shown,
+                           QRectF(shown.rect()));
 }
 
 TBitBtn::TBitBtn(QWidget *parent) : QAbstractButton(parent)
@@ -129,18 +156,28 @@ QPixmap TBitBtn::face() const
     return Pictures::get(m_faceName);
 }
 
+void TBitBtn::setScale(double scale)
+{
+    m_scale = scale;
+    update();
+}
+
 void TBitBtn::paintEvent(QPaintEvent *)
 {
     QStylePainter painter(this);
     const int shift = isDown() ? 1 : 0;
-    const QPixmap picture = Pictures::get(m_faceName, devicePixelRatioF());
+    const QPixmap picture = Pictures::get(m_faceName, m_scale == 1 ? devicePixelRatioF() : 2);
     if (!picture.isNull()) {
         // Centred in the face's logical size, whichever density it was drawn for.
-        const QSize size = picture.deviceIndependentSize().toSize();
+        const QSizeF drawn = picture.deviceIndependentSize() * m_scale;
+        const QSize size = drawn.toSize();
         const int x = (width() - size.width()) / 2 + shift;
         const int y = (height() - size.height()) / 2 + shift;
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawPixmap(x, y, picture);
+        if (m_scale == 1)
+            painter.drawPixmap(x, y, picture);
+        else
+            painter.drawPixmap(QRectF(QPointF(x, y), drawn), picture, QRectF(picture.rect()));
     } else {
         // Without its face the button still says what it does.
         QStyleOptionButton option;
@@ -394,6 +431,13 @@ void TLabel::applyDesign(const TLabelDesign &design)
     // need not spend on windows the learner may never open.
     m_fitted = false;
     if (isVisible())
+        fitToText();
+}
+
+void TLabel::setScale(double)
+{
+    // The window has given the label its place and its lettering at the factor.
+    if (m_fitted)
         fitToText();
 }
 

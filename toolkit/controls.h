@@ -18,6 +18,11 @@
 // The font a design names. Arial Black is Arial at its heaviest weight.
 QFont makeFont(const TFontDesign &font);
 
+// A window that does not fit its screen is drawn smaller by one factor: a place, a size and
+// a font of its design at that factor. The edges are rounded, so controls that meet still meet.
+QRect scaledRect(const QRect &rect, double scale);
+TFontDesign scaledFont(TFontDesign font, double scale);
+
 // Shows or hides a control as its design says. A control of a window not yet shown comes into
 // view with its window, and is made ready to show (polished) then; only a hidden one, or one
 // of a window already showing, is told now.
@@ -38,12 +43,15 @@ public:
     // The decoded picture at its own size (decoding it now if it has not been painted yet);
     // on a screen of a higher density the control paints the picture drawn for it.
     QPixmap picture() const;
+    // Drawn smaller in a window drawn smaller: the larger picture, scaled smoothly.
+    void setScale(double scale);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
     QString m_pictureName;
+    double m_scale = 1;
 };
 
 // A push button whose face is a built-in picture carrying its label. The face is centred on
@@ -63,6 +71,7 @@ public:
     // The face at its own size; on a screen of a higher density the button paints the face
     // drawn for it.
     QPixmap face() const;
+    void setScale(double scale);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -71,6 +80,7 @@ protected:
 private:
     QString m_faceName;
     QString m_label;
+    double m_scale = 1;
 };
 
 // A control whose Qt text control (its editor) is made when it first comes into view, or
@@ -184,6 +194,8 @@ public:
     explicit TLabel(QWidget *parent = nullptr);
 
     void applyDesign(const TLabelDesign &design);
+    // In a window drawn smaller, fitted again to its text in the smaller lettering.
+    void setScale(double scale);
 
 protected:
     bool event(QEvent *event) override;

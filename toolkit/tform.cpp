@@ -8,8 +8,11 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QPalette>
 #include <QPointer>
+#include <QScreen>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -128,7 +131,8 @@ void TForm::build(TFormHost *host)
     // description gives; showing or hiding controls later never changes it. The frame stays
     // fixed: the controls hold their places, so a larger window would only show empty space.
     setFixedSize(design.clientSize);
-    move(design.position);
+    m_design = design;
+    fitScreen(true);
 
     // The window and its controls are made ready to show (polished) when the window is first
     // shown. Qt asks for it as each widget is made, and would otherwise polish the controls of
@@ -136,6 +140,68 @@ void TForm::build(TFormHost *host)
     QCoreApplication::removePostedEvents(this, QEvent::PolishRequest);
     for (QWidget *control : findChildren<QWidget *>())
         QCoreApplication::removePostedEvents(control, QEvent::PolishRequest);
+}
+
+double TForm::fittingScale(QSize clientSize, QSize frame, QSize available)
+{
+    if (clientSize.isEmpty())
+        return 1;
+    const double across = double(available.width() - frame.width()) / clientSize.width();
+    const double down = double(available.height() - frame.height()) / clientSize.height();
+    return std::clamp(std::min(across, down), smallestScale, 1.0);
+}
+
+void TForm::fitScreen(bool place)
+{
+    // The screen the window is on, once it has one; before, the one its place lies on.
+    QScreen *screen = windowHandle() ? windowHandle()->screen() : nullptr;
+    if (!screen)
+        screen = QGuiApplication::screenAt(m_design.position);
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    // Before the window is first shown its frame is not known: a usual title bar and border.
+    const QSize frame = m_shownBefore ? frameGeometry().size() - size() : QSize(8, 31);
+    const QRect free = screen->availableGeometry();
+    const double scale = fittingScale(m_design.clientSize, frame, free.size());
+    const bool changed = scale != m_scale;
+    if (changed)
+        applyScale(scale);
+    if (!place && !changed)
+        return;
+    // The window stands at its place (or where it was) where it fits there, else as near as it
+    // can within the free part of its screen. A window of its own size that its design places
+    // over the screen's top or left edge stays so; one drawn smaller stands wholly within.
+    const QPoint at = place ? m_design.position : pos();
+    const QSize whole = size() + frame;
+    const int left = m_scale < 1 ? free.left() : std::min(free.left(), at.x());
+    const int top = m_scale < 1 ? free.top() : std::min(free.top(), at.y());
+    move(std::clamp(at.x(), left, std::max(left, free.right() + 1 - whole.width())),
+         std::clamp(at.y(), top, std::max(top, free.bottom() + 1 - whole.height())));
+}
+
+void TForm::applyScale(double scale)
+{
+    m_scale = scale;
+    setFont(makeFont(scaledFont(m_design.font, scale)));
+    for (const TControlDesign &control : m_design.controls) {
+        std::visit(
+            [&](const auto &item) {
+                if constexpr (requires { item.rect; }) {
+                    QWidget *widget = *item.control;
+                    widget->setGeometry(scaledRect(designedRect(control, m_design.clientSize), scale));
+                    if constexpr (requires { item.font; }) {
+                        if (item.font)
+                            widget->setFont(makeFont(scaledFont(*item.font, scale)));
+                    }
+                    if constexpr (requires { (*item.control)->setScale(scale); })
+                        (*item.control)->setScale(scale);
+                }
+            },
+            control);
+    }
+    setFixedSize(scaledRect(QRect(QPoint(0, 0), m_design.clientSize), scale).size());
 }
 
 void TForm::keepFocusInPlace(QWidget *focused)
@@ -168,6 +234,7 @@ void TForm::Show()
 {
     if (isMinimized())
         setWindowState(windowState() & ~Qt::WindowMinimized);
+    fitScreen(false);
     show();
     raise();
     activateWindow();
@@ -201,9 +268,16 @@ void TForm::changeEvent(QEvent *event)
 void TForm::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    if (!m_followsScreen && windowHandle()) {
+        // Moved to another screen, the window is drawn at the factor that fits there.
+        m_followsScreen = true;
+        connect(windowHandle(), &QWindow::screenChanged, this, [this] { fitScreen(false); });
+    }
     if (m_shownBefore)
         return;
     m_shownBefore = true;
+    // Its frame is known now.
+    fitScreen(false);
     if (focusWidget())
         return;
     for (QWidget *widget : m_tabOrder) {

@@ -29,6 +29,13 @@ public:
     // throwing EDesignError. On in debug builds; tests turn it on.
     static void setDesignsChecked(bool checked);
 
+    // The factor the window is drawn at: 1, or smaller when the window with its frame does
+    // not fit the free part of its screen (never below smallestScale).
+    double scale() const { return m_scale; }
+    static constexpr double smallestScale = 0.6;
+    // The factor at which a window of a client size, with a frame of that much, fits an area.
+    static double fittingScale(QSize clientSize, QSize frame, QSize available);
+
 protected:
     virtual TFormDesign design() = 0;
     // The creation handler; runs once, right after the window is built.
@@ -45,8 +52,16 @@ private:
     // After a handler: the keyboard is never left on a control the handler hid, nor moved
     // away from the place where the learner pressed.
     void keepFocusInPlace(QWidget *focused);
+    // Draws the window at the factor that fits its screen now, if that is not the one it has,
+    // and places it within the screen's free part: at its designed place when place is true.
+    void fitScreen(bool place);
+    // Every control's place, size, lettering and pictures at a factor of the design's.
+    void applyScale(double scale);
 
     TFormHost *m_host = nullptr;
     std::vector<QWidget *> m_tabOrder;
     bool m_shownBefore = false;
+    TFormDesign m_design;
+    double m_scale = 1;
+    bool m_followsScreen = false;
 };

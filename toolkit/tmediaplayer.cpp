@@ -10,6 +10,7 @@
 #include <QPainterPath>
 #include <QPointer>
 #include <QStyleOptionButton>
+#include <QTransform>
 #include <QStylePainter>
 #include <QTimer>
 
@@ -112,8 +113,13 @@ void TPlayerButton::paintEvent(QPaintEvent *)
 
     painter.setRenderHint(QPainter::Antialiasing, true);
     const int shift = isDown() ? 1 : 0;
+    // Drawn smaller with its window, the glyph keeps its place in the button.
+    const double scale = std::min(width() / 29.0, height() / 30.0);
+    const QPainterPath glyph =
+        scale < 1 ? QTransform::fromScale(scale, scale).map(glyphPath(m_glyph)) : glyphPath(m_glyph);
     const QPainterPath path =
-        glyphPath(m_glyph).translated((width() - 29) / 2 + shift, (height() - 30) / 2 + shift);
+        glyph.translated((width() - std::min(29, width())) / 2 + shift,
+                         (height() - std::min(30, height())) / 2 + shift);
     if (isEnabled()) {
         painter.fillPath(path, glyphColour(m_glyph));
     } else {
@@ -167,11 +173,9 @@ TMediaPlayer::TMediaPlayer(QWidget *parent) : QWidget(parent), m_device(deviceFa
 {
     setFocusPolicy(Qt::NoFocus);
     using Glyph = TPlayerButton::Glyph;
-    for (Glyph glyph : {Glyph::Play, Glyph::Pause, Glyph::Prev}) {
-        auto *button = new TPlayerButton(glyph, this);
-        button->setGeometry(28 * int(glyph), 0, 29, 30);
-        m_buttons[size_t(glyph)] = button;
-    }
+    for (Glyph glyph : {Glyph::Play, Glyph::Pause, Glyph::Prev})
+        m_buttons[size_t(glyph)] = new TPlayerButton(glyph, this);
+    placeButtons(m_buttons, 1);
     connect(m_buttons[0], &QAbstractButton::clicked, this, &TMediaPlayer::Play);
     connect(m_buttons[1], &QAbstractButton::clicked, this, &TMediaPlayer::Pause);
     connect(m_buttons[2], &QAbstractButton::clicked, this, &TMediaPlayer::Previous);
@@ -197,6 +201,17 @@ void TMediaPlayer::applyDesign(const TMediaPlayerDesign &design)
     setGeometry(design.rect);
     applyVisibility(this, design.visible);
     m_errorText = design.errorText;
+}
+
+void TMediaPlayer::setScale(double scale)
+{
+    placeButtons(m_buttons, scale);
+}
+
+void placeButtons(const std::array<TPlayerButton *, 3> &buttons, double scale)
+{
+    for (size_t i = 0; i < buttons.size(); ++i)
+        buttons[i]->setGeometry(scaledRect(QRect(28 * int(i), 0, 29, 30), scale));
 }
 
 void TMediaPlayer::programStarted()

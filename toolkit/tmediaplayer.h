@@ -41,6 +41,10 @@ void showFailureLater(QObject *control, const THandlerRunner &run, std::function
 // and the recorder.
 QString minutesAndSeconds(qint64 ms);
 
+// Places the three buttons of a player or recorder side by side, each 29 x 30 and overlapping
+// its neighbour by a pixel, at a window's factor.
+void placeButtons(const std::array<TPlayerButton *, 3> &buttons, double scale);
+
 // Enables and disables the three buttons of a player or recorder. A button that this disables
 // while it has the keyboard hands it to the button nextOf(its index) names, if that one is
 // enabled: the one the learner needs next. Left to Qt, the focus would move on along the chain.
@@ -58,6 +62,8 @@ public:
     ~TMediaPlayer() override;
 
     void applyDesign(const TMediaPlayerDesign &design);
+    // Its buttons at a window's factor, in a window drawn smaller.
+    void setScale(double scale);
     // Where the player shows why the sound stopped or did not start.
     void setHandlerRunner(THandlerRunner run) { m_run = std::move(run); }
 

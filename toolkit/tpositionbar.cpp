@@ -221,12 +221,18 @@ void TPositionBar::applyDesign(const TPositionBarDesign &design)
     setObjectName(design.name);
     setGeometry(design.rect);
     applyVisibility(this, design.visible);
+    setScale(m_scale);
+}
+
+void TPositionBar::setScale(double scale)
+{
+    m_scale = scale;
     // The slider, the time and the button side by side; the slider takes what the others leave.
-    const int height = design.rect.height();
-    const int sliderWidth = std::max(0, design.rect.width() - timeWidth - buttonWidth);
-    m_slider->setGeometry(0, 0, sliderWidth, height);
-    m_time->setGeometry(sliderWidth, 0, timeWidth, height);
-    m_speed->setGeometry(sliderWidth + timeWidth, 0, buttonWidth, height);
+    const int time = qRound(timeWidth * scale), button = qRound(buttonWidth * scale);
+    const int sliderWidth = std::max(0, width() - time - button);
+    m_slider->setGeometry(0, 0, sliderWidth, height());
+    m_time->setGeometry(sliderWidth, 0, time, height());
+    m_speed->setGeometry(sliderWidth + time, 0, width() - sliderWidth - time, height());
 }
 
 void TPositionBar::follow(TMediaPlayer *player)

@@ -67,6 +67,8 @@ public:
     explicit TPositionBar(QWidget *parent = nullptr);
 
     void applyDesign(const TPositionBarDesign &design);
+    // Its parts at a window's factor, in a window drawn smaller.
+    void setScale(double scale);
     // The player whose recording the bar shows and moves.
     void follow(TMediaPlayer *player);
 
@@ -90,4 +92,5 @@ private:
     QLabel *m_time = nullptr;
     TSpeedButton *m_speed = nullptr;
     QTimer *m_clock = nullptr;
+    double m_scale = 1;
 };

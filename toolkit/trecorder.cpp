@@ -51,12 +51,8 @@ TRecorder::TRecorder(QWidget *parent) : QWidget(parent)
     using Glyph = TPlayerButton::Glyph;
     const std::array<std::pair<Glyph, const char *>, 3> faces{
         {{Glyph::Record, "Record"}, {Glyph::Stop, "Stop"}, {Glyph::Play, "Play back"}}};
-    for (size_t i = 0; i < faces.size(); ++i) {
-        auto *button =
-            new TPlayerButton(faces[i].first, this, QString::fromLatin1(faces[i].second));
-        button->setGeometry(28 * int(i), 0, 29, 30);
-        m_buttons[i] = button;
-    }
+    for (size_t i = 0; i < faces.size(); ++i)
+        m_buttons[i] = new TPlayerButton(faces[i].first, this, QString::fromLatin1(faces[i].second));
     connect(m_buttons[RecordButton], &QAbstractButton::clicked, this,
             [this] { run([this] { Record(); }); });
     connect(m_buttons[StopButton], &QAbstractButton::clicked, this,
@@ -66,11 +62,10 @@ TRecorder::TRecorder(QWidget *parent) : QWidget(parent)
 
     m_time = new QLabel(this);
     m_time->setObjectName(QStringLiteral("Time"));
-    m_time->setGeometry(92, 0, 44, 30);
     m_meter = new LevelMeter(&m_level, this);
-    m_meter->setGeometry(140, 11, 100, 8);
     m_note = new QLabel(this);
     m_note->setObjectName(QStringLiteral("Note"));
+    setScale(1);
 
     recorders().push_back(this);
     showState();
@@ -89,8 +84,19 @@ void TRecorder::applyDesign(const TRecorderDesign &design)
     setObjectName(design.name);
     setGeometry(design.rect);
     applyVisibility(this, design.visible);
-    m_note->setGeometry(250, 0, std::max(0, design.rect.width() - 250), 30);
     m_onRecord = design.onRecord;
+    setScale(m_scale);
+}
+
+void TRecorder::setScale(double scale)
+{
+    m_scale = scale;
+    placeButtons(m_buttons, scale);
+    m_time->setGeometry(scaledRect(QRect(92, 0, 44, 30), scale));
+    m_meter->setGeometry(scaledRect(QRect(140, 11, 100, 8), scale));
+    // The note takes the rest of the recorder's width.
+    const QRect note = scaledRect(QRect(250, 0, 0, 30), scale);
+    m_note->setGeometry(note.x(), note.y(), std::max(0, width() - note.x()), note.height());
 }
 
 QString TRecorder::timeTextFor(qint64 ms)

@@ -26,6 +26,8 @@ public:
     ~TRecorder() override;
 
     void applyDesign(const TRecorderDesign &design);
+    // Its parts at a window's factor, in a window drawn smaller.
+    void setScale(double scale);
     // Where the recorder runs what its buttons ask for and shows why the sound failed.
     // Without one, what the buttons ask for runs as it is.
     void setHandlerRunner(THandlerRunner run) { m_run = std::move(run); }
@@ -64,6 +66,7 @@ private:
     QWidget *m_meter = nullptr;
     QLabel *m_note = nullptr;
     double m_level = 0;
+    double m_scale = 1;
     std::function<void()> m_onRecord;
     THandlerRunner m_run;
 };
