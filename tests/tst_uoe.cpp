@@ -1,5 +1,6 @@
 // The Use of English section worked as a learner does: the menu, Task 1's theory, exercise
 // and answer key, the two results windows, typed answers, the covers and failed loads.
+#include "app/dataplaces.h"
 #include "common/look.h"
 #include "testsupport.h"
 #include "uoe/unresults1.h"
@@ -70,6 +71,8 @@ QStringList repeated(const QString &message, int times)
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(DataText)
 
 class TestUoE : public QObject
 {
@@ -647,33 +650,28 @@ void TestUoE::keyboardSwitchesKeepFocus()
 
 void TestUoE::badStartupFile_data()
 {
-    QTest::addColumn<QString>("file");
+    QTest::addColumn<DataText>("text");
     QTest::addColumn<QString>("fault");
     QTest::addColumn<QString>("message");
-    QTest::addColumn<QString>("panel");
 
-    for (const char *file : {"texty/teorie.txt", "texty/cviceni jedna.txt", "texty/results2.txt",
-                             "texty/results3.txt"}) {
-        const QString name = QString::fromLatin1(file).section('/', 1);
-        const QString panel = name == "teorie.txt"          ? "FormUoE1"
-                              : name == "cviceni jedna.txt" ? "FormUoE2"
-                              : name == "results2.txt"      ? "FormResults1"
-                                                            : "FormResults2";
-        QTest::addRow("%s missing", qPrintable(name)) << file << "missing"
-                                                      << "File not found." << panel;
-        QTest::addRow("%s a folder", qPrintable(name)) << file << "folder"
-                                                       << "File access denied." << panel;
-        QTest::addRow("%s any bytes", qPrintable(name)) << file << "bytes"
-                                                        << "" << panel;
+    for (const DataText &text : {DataFiles::theory, DataFiles::task2Exercise,
+                                 DataFiles::task2Results, DataFiles::task3Results}) {
+        const QString name = QString::fromLatin1(text.path).section('\\', 1);
+        QTest::addRow("%s missing", qPrintable(name)) << text << "missing"
+                                                      << "File not found.";
+        QTest::addRow("%s a folder", qPrintable(name)) << text << "folder"
+                                                       << "File access denied.";
+        QTest::addRow("%s any bytes", qPrintable(name)) << text << "bytes"
+                                                        << "";
     }
 }
 
 void TestUoE::badStartupFile()
 {
-    QFETCH(QString, file);
+    QFETCH(DataText, text);
     QFETCH(QString, fault);
     QFETCH(QString, message);
-    QFETCH(QString, panel);
+    const QString file = QString::fromLatin1(text.path).replace(u'\\', u'/');
 
     DataFolder folder;
     writeUoEFiles(folder);
@@ -696,14 +694,10 @@ void TestUoE::badStartupFile()
     if (!message.isEmpty())
         startMessages << message;
     QCOMPARE(program.messages, startMessages);
-    TForm *failed = nullptr;
-    for (TForm *form : program.application().Forms()) {
-        if (form->metaObject()->className() == "T" + panel)
-            failed = form;
-    }
-    QVERIFY(failed);
-    auto *memo = failed->findChild<TMemo *>("Memo1");
-    QCOMPARE(memo->lines().count(), fault == "bytes" ? 4 : 0);
+    // Read at start-up: the text's one place has no button.
+    const std::vector<DataPlace> places = placesOf(text);
+    QVERIFY(!places.empty() && !places.front().button);
+    QCOMPARE(places.front().panel()->lines().count(), fault == "bytes" ? 4 : 0);
 
     // Every window and button of the section still works.
     FormUoE->Show();

@@ -83,6 +83,12 @@ public:
     // device's, else "Unknown error code".
     QString errorText(int code) const;
     int errorCode() const { return m_error; }
+    // What Open would find of the recording at path itself, whatever the computer's sound: 0
+    // with its length in milliseconds, or the device's error code, which errorText words.
+    int examine(const QString &path, qint64 &length) const
+    {
+        return m_device->examine(path, length);
+    }
     TPlayerButton *button(TPlayerButton::Glyph glyph) const { return m_buttons[size_t(glyph)]; }
     // The buttons in keyboard order, for the window's tab chain.
     std::array<TPlayerButton *, 3> tabStops() const { return m_buttons; }
