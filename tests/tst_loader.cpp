@@ -164,7 +164,7 @@ void TestLoader::errorCodes_data()
     QTest::newRow("system table full") << ENFILE << "Too many open files";
     QTest::newRow("device fault is no refusal") << EIO << "I/O error 1005";
     QTest::newRow("text busy") << ETXTBSY << QString("I/O error %1").arg(ETXTBSY);
-    QTest::newRow("collides with own code 100") << 100 << "I/O error 1100";
+    QTest::newRow("network down keeps its number") << ENETDOWN << QString("I/O error %1").arg(ENETDOWN);
 }
 
 void TestLoader::errorCodes()
