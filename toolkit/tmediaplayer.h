@@ -9,6 +9,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <utility>
 
 // One of the buttons of the player or the recorder: a push button with a glyph, coloured while
 // enabled and an embossed grey outline while disabled. Left and Right move among the enabled
@@ -27,6 +28,13 @@ protected:
 private:
     Glyph m_glyph;
 };
+
+// The row of three buttons at the left of a player or recorder, each 29 x 30 pixels and
+// overlapping the next by one, as in the player of the multimedia system. Each is named by
+// its glyph unless a name is given.
+std::array<TPlayerButton *, 3>
+makePlayerButtonRow(QWidget *owner,
+                    const std::array<std::pair<TPlayerButton::Glyph, QString>, 3> &buttons);
 
 // Where a player or recorder runs what its buttons ask for and shows why the sound failed, so
 // that an error comes from the program's error display; the window sets it.
