@@ -73,6 +73,11 @@ QStringList repeated(const QString &message, int times)
 } // namespace
 
 Q_DECLARE_METATYPE(DataText)
+// A window, and a label's member in its window, reached once the program has started.
+using FormOf = TForm *(*)();
+using LabelOf = TLabel **(*)();
+Q_DECLARE_METATYPE(FormOf)
+Q_DECLARE_METATYPE(LabelOf)
 
 class TestUoE : public QObject
 {
@@ -231,42 +236,35 @@ void TestUoE::taskOneStates()
 void TestUoE::taskButtonsShowTasks_data()
 {
     QTest::addColumn<QString>("face");
-    QTest::addColumn<QString>("window");
-    QTest::newRow("task 1") << "TASK 1"
-                            << "TFormUoE1";
-    QTest::newRow("task 2") << "TASK 2"
-                            << "TFormUoE2";
-    QTest::newRow("task 3") << "TASK 3"
-                            << "TFormUoE3";
+    QTest::addColumn<FormOf>("window");
+    QTest::newRow("task 1") << "TASK 1" << FormOf([]() -> TForm * { return FormUoE1; });
+    QTest::newRow("task 2") << "TASK 2" << FormOf([]() -> TForm * { return FormUoE2; });
+    QTest::newRow("task 3") << "TASK 3" << FormOf([]() -> TForm * { return FormUoE3; });
 }
 
 void TestUoE::taskButtonsShowTasks()
 {
     QFETCH(QString, face);
-    QFETCH(QString, window);
+    QFETCH(FormOf, window);
 
     DataFolder folder;
     writeUoEFiles(folder);
     StartedProgram program(folder.path());
     auto visibleWindows = [&program] {
-        QStringList names;
+        std::vector<TForm *> shown;
         for (TForm *form : program.application().Forms()) {
             if (form->isVisible())
-                names << form->metaObject()->className();
+                shown.push_back(form);
         }
-        return names;
+        return shown;
     };
+    TForm *task = window();
 
     FormUoE->Show();
     TBitBtn *button = visibleButton(FormUoE, face);
     QVERIFY(button);
     QTest::mouseClick(button, Qt::LeftButton);
-    QCOMPARE(visibleWindows(), (QStringList{"TFormUoE", window}));
-    TForm *task = nullptr;
-    for (TForm *form : program.application().Forms()) {
-        if (form->metaObject()->className() == window)
-            task = form;
-    }
+    QCOMPARE(visibleWindows(), (std::vector<TForm *>{FormUoE, task}));
     QTRY_COMPARE(QApplication::activeWindow(), task);
 
     // Pressed again while the task is open behind the menu: the same window, where the
@@ -278,7 +276,7 @@ void TestUoE::taskButtonsShowTasks()
     QTest::mouseClick(button, Qt::LeftButton);
     QTRY_COMPARE(QApplication::activeWindow(), task);
     QCOMPARE(task->pos(), QPoint(40, 30));
-    QCOMPARE(visibleWindows(), (QStringList{"TFormUoE", window}));
+    QCOMPARE(visibleWindows(), (std::vector<TForm *>{FormUoE, task}));
     QCOMPARE(QApplication::topLevelWidgets().size(), windows);
 }
 
@@ -341,56 +339,48 @@ void TestUoE::resultsButtonsShowModelAnswers()
 
 void TestUoE::labelsTakeTheirPlaces_data()
 {
-    QTest::addColumn<QString>("window");
-    QTest::addColumn<QString>("label");
-    QTest::addColumn<QRect>("place");
+    QTest::addColumn<LabelOf>("label");
     QTest::addColumn<int>("lines");
     // Labels take the size of their text in their real fonts, which is their designed size
     // to within a few pixels; the number columns of task 2 keep their width and wrap into
     // one number a line, level with the answer fields 24 pixels apart.
-    QTest::newRow("task 1 (1)") << "FormUoE1"
-                                << "Label1" << QRect(40, 600, 26, 24) << 1;
-    QTest::newRow("task 1 (4)") << "FormUoE1"
-                                << "Label4" << QRect(264, 654, 26, 24) << 1;
-    QTest::newRow("task 1 key 1") << "FormUoE1"
-                                  << "Label6" << QRect(720, 600, 257, 24) << 1;
-    QTest::newRow("task 1 key 2") << "FormUoE1"
-                                  << "Label7" << QRect(720, 632, 245, 24) << 1;
-    QTest::newRow("task 1 key 3") << "FormUoE1"
-                                  << "Label8" << QRect(800, 664, 101, 24) << 1;
-    QTest::newRow("task 2 instruction") << "FormUoE2"
-                                        << "Label1" << QRect(32, 16, 315, 22) << 1;
-    QTest::newRow("task 2 (1)-(3)") << "FormUoE2"
-                                    << "Label2" << QRect(40, 608, 26, 72) << 3;
-    QTest::newRow("task 2 (7)-(9)") << "FormUoE2"
-                                    << "Label4" << QRect(440, 608, 26, 72) << 3;
-    QTest::newRow("task 2 (10)-(11)") << "FormUoE2"
-                                      << "Label5" << QRect(624, 608, 38, 48) << 2;
-    QTest::newRow("task 3 American") << "FormUoE3"
-                                     << "Label3" << QRect(712, 184, 249, 24) << 1;
-    QTest::newRow("task 3 instruction") << "FormUoE3"
-                                        << "Label4" << QRect(248, 32, 504, 24) << 1;
+    QTest::newRow("task 1 (1)") << LabelOf([] { return &FormUoE1->Label1; }) << 1;
+    QTest::newRow("task 1 (4)") << LabelOf([] { return &FormUoE1->Label4; }) << 1;
+    QTest::newRow("task 1 key 1") << LabelOf([] { return &FormUoE1->Label6; }) << 1;
+    QTest::newRow("task 1 key 2") << LabelOf([] { return &FormUoE1->Label7; }) << 1;
+    QTest::newRow("task 1 key 3") << LabelOf([] { return &FormUoE1->Label8; }) << 1;
+    QTest::newRow("task 2 instruction") << LabelOf([] { return &FormUoE2->Label1; }) << 1;
+    QTest::newRow("task 2 (1)-(3)") << LabelOf([] { return &FormUoE2->Label2; }) << 3;
+    QTest::newRow("task 2 (7)-(9)") << LabelOf([] { return &FormUoE2->Label4; }) << 3;
+    QTest::newRow("task 2 (10)-(11)") << LabelOf([] { return &FormUoE2->Label5; }) << 2;
+    QTest::newRow("task 3 American") << LabelOf([] { return &FormUoE3->Label3; }) << 1;
+    QTest::newRow("task 3 instruction") << LabelOf([] { return &FormUoE3->Label4; }) << 1;
 }
 
 void TestUoE::labelsTakeTheirPlaces()
 {
-    QFETCH(QString, window);
-    QFETCH(QString, label);
-    QFETCH(QRect, place);
+    QFETCH(LabelOf, label);
     QFETCH(int, lines);
 
     DataFolder folder;
     writeUoEFiles(folder);
     StartedProgram program(folder.path());
-    TForm *form = nullptr;
-    for (TForm *candidate : program.application().Forms()) {
-        if (candidate->metaObject()->className() == "T" + window)
-            form = candidate;
+    TLabel **member = label();
+    QVERIFY(*member);
+    // The place its window's description gives it.
+    QRect place;
+    for (const TControlDesign &control :
+         static_cast<TForm *>((*member)->window())->description().controls) {
+        if (const auto *design = std::get_if<TLabelDesign>(&control);
+            design && design->control == member)
+            place = design->rect;
     }
-    QVERIFY(form);
-    auto *shown = form->findChild<TLabel *>(label);
-    QVERIFY(shown);
-    const QRect actual = shown->geometry();
+    QVERIFY(place.isValid());
+    // A label fits its text when it first shows, with its window.
+    TForm *form = static_cast<TForm *>((*member)->window());
+    form->Show();
+    QVERIFY(QTest::qWaitForWindowExposed(form));
+    const QRect actual = (*member)->geometry();
     QCOMPARE(actual.topLeft(), place.topLeft());
     const QString sizes = QStringLiteral("%1 x %2").arg(actual.width()).arg(actual.height());
     QVERIFY2(qAbs(actual.width() - place.width()) <= place.width() / 30 + 1, qPrintable(sizes));
