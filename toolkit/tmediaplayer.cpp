@@ -25,7 +25,11 @@ TMediaPlayer::DeviceFactory &deviceFactory()
     return factory;
 }
 
-// The glyph's outline in a 29 x 30 button, centred.
+// A button of the row, and the step from one to the next: each overlaps the next by a pixel.
+constexpr QSize buttonSize(29, 30);
+constexpr int buttonStep = 28;
+
+// The glyph's outline in a button of the row, centred.
 QPainterPath glyphPath(TPlayerButton::Glyph glyph)
 {
     QPainterPath path;
@@ -112,8 +116,8 @@ void TPlayerButton::paintEvent(QPaintEvent *)
 
     painter.setRenderHint(QPainter::Antialiasing, true);
     const int shift = isDown() ? 1 : 0;
-    const QPainterPath path =
-        glyphPath(m_glyph).translated((width() - 29) / 2 + shift, (height() - 30) / 2 + shift);
+    const QPainterPath path = glyphPath(m_glyph).translated(
+        (width() - buttonSize.width()) / 2 + shift, (height() - buttonSize.height()) / 2 + shift);
     if (isEnabled()) {
         painter.fillPath(path, glyphColour(m_glyph));
     } else {
@@ -163,15 +167,24 @@ void TPlayerButton::keyPressEvent(QKeyEvent *event)
     }
 }
 
+std::array<TPlayerButton *, 3>
+makePlayerButtonRow(QWidget *owner,
+                    const std::array<std::pair<TPlayerButton::Glyph, QString>, 3> &buttons)
+{
+    std::array<TPlayerButton *, 3> row{};
+    for (size_t i = 0; i < row.size(); ++i) {
+        row[i] = new TPlayerButton(buttons[i].first, owner, buttons[i].second);
+        row[i]->setGeometry(QRect(QPoint(buttonStep * int(i), 0), buttonSize));
+    }
+    return row;
+}
+
 TMediaPlayer::TMediaPlayer(QWidget *parent) : QWidget(parent), m_device(deviceFactory()())
 {
     setFocusPolicy(Qt::NoFocus);
     using Glyph = TPlayerButton::Glyph;
-    for (Glyph glyph : {Glyph::Play, Glyph::Pause, Glyph::Prev}) {
-        auto *button = new TPlayerButton(glyph, this);
-        button->setGeometry(28 * int(glyph), 0, 29, 30);
-        m_buttons[size_t(glyph)] = button;
-    }
+    m_buttons =
+        makePlayerButtonRow(this, {{{Glyph::Play, {}}, {Glyph::Pause, {}}, {Glyph::Prev, {}}}});
     connect(m_buttons[0], &QAbstractButton::clicked, this, &TMediaPlayer::Play);
     connect(m_buttons[1], &QAbstractButton::clicked, this, &TMediaPlayer::Pause);
     connect(m_buttons[2], &QAbstractButton::clicked, this, &TMediaPlayer::Previous);
@@ -193,9 +206,7 @@ void TMediaPlayer::setDeviceFactory(DeviceFactory factory)
 
 void TMediaPlayer::applyDesign(const TMediaPlayerDesign &design)
 {
-    setObjectName(design.name);
-    setGeometry(design.rect);
-    applyVisibility(this, design.visible);
+    applyCommon(this, design);
     m_errorText = design.errorText;
 }
 

@@ -218,9 +218,7 @@ TPositionBar::TPositionBar(QWidget *parent) : QWidget(parent)
 
 void TPositionBar::applyDesign(const TPositionBarDesign &design)
 {
-    setObjectName(design.name);
-    setGeometry(design.rect);
-    applyVisibility(this, design.visible);
+    applyCommon(this, design);
     // The slider, the time and the button side by side; the slider takes what the others leave.
     const int height = design.rect.height();
     const int sliderWidth = std::max(0, design.rect.width() - timeWidth - buttonWidth);
