@@ -1,14 +1,15 @@
 #include "check/datacheck.h"
 
+#include "app/dataplaces.h"
 #include "common/datafiles.h"
 #include "common/textloader.h"
-#include "listening/unlisten.h"
 #include "media/recordingdevice.h"
 #include "text/codepage.h"
 #include "text/datapath.h"
 #include "text/regularfile.h"
 #include "toolkit/controls.h"
 #include "toolkit/tapplication.h"
+#include "toolkit/tmediaplayer.h"
 
 #include <QDir>
 #include <QFile>
@@ -190,41 +191,25 @@ Location locate(const QByteArray &programPath, DataCheckReport &report,
                 QSet<QString> &reportedFolders)
 {
     Location location;
-    location.resolved = resolveDataPath(programPath);
+    location.resolved = resolveDataPath(programPath, DataPathSteps::Report);
     const QStringList names = decodeCp1250(programPath).split(u'\\', Qt::SkipEmptyParts);
-    QByteArrayList found = location.resolved.localPath.split('/');
-    found.removeFirst(); // "."
+    const QList<DataPathStep> &steps = location.resolved.steps;
 
     QByteArray folder(".");
     QStringList shown;
-    for (qsizetype i = 0; i < names.size(); ++i) {
+    for (qsizetype i = 0; i < steps.size(); ++i) {
+        const DataPathStep &step = steps[i];
         const bool last = i + 1 == names.size();
-        if (i >= found.size()) {
-            shown << names[i];
-            continue;
-        }
-        const QByteArray &entry = found[i];
-        const QByteArray entryPath = folder + '/' + entry;
-        shown << QFile::decodeName(entry);
-        struct stat info
-        {
-        };
-        const bool exists = ::lstat(entryPath.constData(), &info) == 0;
-        const bool isFolder =
-            exists && ::stat(entryPath.constData(), &info) == 0 && S_ISDIR(info.st_mode);
-        if (!exists || (!last && !isFolder)) {
+        const QByteArray entryPath = folder + '/' + step.name;
+        shown << QFile::decodeName(step.name);
+        if (!step.exists || (!last && !step.isFolder)) {
             if (!last && location.resolved.missingError == 3)
                 location.missingFolder = shownPath(entryPath);
-            // What the program did not find: the rest of the path is the program's.
-            for (qsizetype k = i + 1; k < names.size(); ++k)
-                shown << names[k];
             break;
         }
         QStringList others;
-        for (const QByteArray &name : namesIgnoringCase(folder, names[i])) {
-            if (name != entry)
-                others << shownPath(folder + '/' + name);
-        }
+        for (const QByteArray &name : step.otherNames)
+            others << shownPath(folder + '/' + name);
         if (!others.isEmpty()) {
             if (last) {
                 location.otherNames = others;
@@ -243,6 +228,9 @@ Location locate(const QByteArray &programPath, DataCheckReport &report,
         }
         folder = entryPath;
     }
+    // What the program did not find: the rest of the path is the program's.
+    for (qsizetype k = shown.size(); k < names.size(); ++k)
+        shown << names[k];
     location.path = shown.join(u'/');
     return location;
 }
@@ -269,21 +257,13 @@ struct Place
     }
 };
 
-Place placeOf(const DataText &text)
+Place placeOf(const DataPlace &where)
 {
     Place place;
-    for (TForm *form : Application->Forms()) {
-        if (QLatin1String(form->metaObject()->className()) == "T" + QLatin1String(text.window))
-            place.form = form;
-    }
-    Q_ASSERT(place.form);
-    place.panel = place.form->findChild<TMemo *>(QLatin1String(text.panel));
-    Q_ASSERT(place.panel);
-    if (text.button) {
-        const auto *button = place.form->findChild<TBitBtn *>(QLatin1String(text.button));
-        Q_ASSERT(button);
-        place.button = button->faceLabel();
-    }
+    place.form = where.window();
+    place.panel = where.panel();
+    if (where.button)
+        place.button = where.button()->faceLabel();
     return place;
 }
 
@@ -943,17 +923,18 @@ QString missingFinding(const CheckContext &context, const Location &location,
 void checkRecording(const CheckContext &context, DataCheckReport &report,
                     QSet<QString> &reportedFolders)
 {
-    const Location location = locate(DataFiles::recording, report, reportedFolders);
-    const QString programPath = programPathShown(DataFiles::recording);
-    // The player's own device opens the recording, as the Listening window does at start-up,
-    // and the window's player words its failure. Whether this computer has a sound output is
-    // no matter of the folder's.
-    TRecordingDevice::setOutputCheck([] { return true; });
-    TRecordingDevice device;
-    const int code = device.open(QFile::decodeName(location.resolved.localPath));
+    const RecordingPlace &where = DataPlaces::recording;
+    const Location location = locate(where.path, report, reportedFolders);
+    const QString programPath = programPathShown(where.path);
+    // The player that opens the recording at start-up looks at it, and words its failure as
+    // the program shows it. Whether this computer has a sound output is no matter of the
+    // folder's.
+    const TMediaPlayer *player = where.player();
+    qint64 length = 0;
+    const int code = player->examine(QFile::decodeName(location.resolved.localPath), length);
     QStringList findings;
     const QString meeting = QStringLiteral("at every start the program shows ") +
-                            quoted(errorDisplayText(FormListen->MediaPlayer1->errorText(code))) +
+                            quoted(errorDisplayText(player->errorText(code))) +
                             QStringLiteral(" and the player's buttons stay grey");
     switch (code) {
     case 0:
@@ -991,7 +972,7 @@ void checkRecording(const CheckContext &context, DataCheckReport &report,
         findings << otherNamesFinding(location, "plays");
     if (findings.isEmpty()) {
         report.lines.append({location.path + QStringLiteral(": an MP3 recording of ") +
-                                 recordingLength(device.length()) + u'.',
+                                 recordingLength(length) + u'.',
                              false});
     }
     for (const QString &finding : findings)
@@ -1005,7 +986,10 @@ void checkText(const CheckContext &context, const DataText &text, DataCheckRepor
 {
     const Location location = locate(text.path, report, reportedFolders);
     const QString programPath = programPathShown(text.path);
-    const Place place = placeOf(text);
+    // Where the learner first meets it is where the report says the learner meets it; it is
+    // measured in every panel that shows it.
+    const std::vector<DataPlace> places = placesOf(text);
+    const Place place = placeOf(places.front());
     QStringList findings;
     const auto add = [&] {
         for (const QString &finding : findings)
@@ -1066,20 +1050,25 @@ void checkText(const CheckContext &context, const DataText &text, DataCheckRepor
     findings << byteFindings(bytes, encoding, place, advice, context.sampleOf(programPath),
                              measurable);
 
-    // Measured in its own panel, laid out as the learner sees it.
-    if (measurable && !place.panel->hasScrollBar()) {
+    // Measured in its own panels, laid out as the learner sees it.
+    QList<TMemo *> measured;
+    for (const DataPlace &where : places) {
+        const Place shownIn = placeOf(where);
+        if (!measurable || shownIn.panel->hasScrollBar() || measured.contains(shownIn.panel))
+            continue;
+        measured << shownIn.panel;
         try {
-            LoadMemoFromTextFile(place.panel, text.path);
-            const qsizetype lines = place.panel->lines().count();
-            const qsizetype shown = place.panel->linesShownWhole();
+            LoadMemoFromTextFile(shownIn.panel, text.path);
+            const qsizetype lines = shownIn.panel->lines().count();
+            const qsizetype shown = shownIn.panel->linesShownWhole();
             if (shown == 0 && lines > 0) {
                 findings << QStringLiteral("its first line alone is longer than ") +
-                                place.panelName() +
+                                shownIn.panelName() +
                                 QStringLiteral(", which has no scroll bar, so the learner sees "
                                                "only part of it; shorten that line until it "
                                                "fits.");
             } else if (shown < lines) {
-                findings << QStringLiteral("it is longer than ") + place.panelName() +
+                findings << QStringLiteral("it is longer than ") + shownIn.panelName() +
                                 QStringLiteral(", which has no scroll bar, so only its first %1 "
                                                "of %2 lines show; shorten the text or its lines "
                                                "until it fits.")

@@ -19,6 +19,9 @@ public:
 
     // Opens an MP3 recording by its path: 0, or an error code of the device's own.
     virtual int open(const QString &path) = 0;
+    // Looks at a recording as open does, without opening it and whatever the computer's sound:
+    // 0 with its length in milliseconds, or the error code that open gives for the file.
+    virtual int examine(const QString &path, qint64 &length) const = 0;
     virtual void close() = 0;
     // The device's text for an error code; empty when it has none.
     virtual QString errorText(int code) const = 0;

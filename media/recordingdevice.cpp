@@ -29,13 +29,13 @@ void TRecordingDevice::setOutputCheck(std::function<bool()> check)
     outputCheck() = std::move(check);
 }
 
-int TRecordingDevice::open(const QString &path)
+int TRecordingDevice::examine(const QString &path, qint64 &length) const
 {
-    close();
     const Mp3Probe probe = probeMp3(path);
+    length = probe.lengthMs;
     switch (probe.result) {
     case Mp3Probe::Result::Playable:
-        break;
+        return 0;
     case Mp3Probe::Result::Missing:
         return Missing;
     case Mp3Probe::Result::Unreadable:
@@ -47,11 +47,20 @@ int TRecordingDevice::open(const QString &path)
     case Mp3Probe::Result::Truncated:
         return Truncated;
     }
+    return Unreadable;
+}
+
+int TRecordingDevice::open(const QString &path)
+{
+    close();
+    qint64 length = 0;
+    if (const int error = examine(path, length))
+        return error;
     if (!outputCheck()())
         return NoOutput;
     if (TSoundEngine::pluginPath().isEmpty() && !TSoundEngine::hasBackendFactory())
         return NoPlayer;
-    m_length = probe.lengthMs;
+    m_length = length;
     TSoundEngine &engine = TSoundEngine::instance();
     m_unit = engine.addUnit(&m_context, [this](const TSoundReport &report) { received(report); });
     // The engine opens it later, maybe after the current folder has changed.

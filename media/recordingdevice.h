@@ -21,6 +21,7 @@ public:
     ~TRecordingDevice() override;
 
     int open(const QString &path) override;
+    int examine(const QString &path, qint64 &length) const override;
     void close() override;
     QString errorText(int code) const override;
 

@@ -1,5 +1,6 @@
 #include "testsupport.h"
 
+#include "app/dataplaces.h"
 #include "app/windowset.h"
 #include "media/mp3probe.h"
 #include "media/recordingdevice.h"
@@ -76,10 +77,12 @@ void DataFolder::makeFolder(const QString &relativePath)
 
 void DataFolder::writeStartupFiles()
 {
-    for (const char *name : {"texty/Listening/questions listening.txt",
-                             "texty/Listening/ANSWERS.txt", "texty/teorie.txt",
-                             "texty/cviceni jedna.txt", "texty/results2.txt", "texty/results3.txt"})
-        write(QString::fromLatin1(name), QByteArray(name) + "\r\n");
+    for (const DataPlace &place : DataPlaces::texts) {
+        if (!place.button) {
+            const QString name = QString::fromLatin1(place.text->path).replace(u'\\', u'/');
+            write(name, name.toLatin1() + "\r\n");
+        }
+    }
     QFile recording(QStringLiteral(SORAVIN_SOURCE_DIR "/data/poslech/audio.mp3"));
     QVERIFY(recording.open(QIODevice::ReadOnly));
     write("poslech/audio.mp3", recording.readAll());

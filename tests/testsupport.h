@@ -31,8 +31,8 @@ public:
     // Writes bytes to a file named with "/" between folders, making its folders.
     void write(const QString &relativePath, const QByteArray &bytes);
     void makeFolder(const QString &relativePath);
-    // Every text file that the windows read at start-up, each with one line (its own name),
-    // and the sample recording.
+    // Every text file that the windows read at start-up, each with one line (its own name with
+    // "/" between folders), and the sample recording.
     void writeStartupFiles();
     // Copies the sample data folder of the source tree, every file and folder.
     void copySampleData();

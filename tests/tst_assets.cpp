@@ -1,6 +1,7 @@
 // Every built-in picture and button face: present in the resources, in its
 // format, at its exact pixel size, and showing the colours the windows rely on;
 // every face whole on every button that shows it.
+#include "assets/pictures.h"
 #include "common/look.h"
 #include "testsupport.h"
 #include "toolkit/controls.h"
@@ -9,6 +10,7 @@
 #include "toolkit/tform.h"
 
 #include <QColor>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
@@ -26,6 +28,7 @@ private slots:
     void initTestCase();
     void picture_data();
     void picture();
+    void builtInAsTheTableSays();
     void twiceAsLarge_data();
     void twiceAsLarge();
     void fixedColour_data();
@@ -59,75 +62,34 @@ void TestAssets::picture_data()
     QTest::addColumn<QByteArray>("format");
     QTest::addColumn<QSize>("size");
 
-    struct Entry
-    {
-        const char *name;
-        int w;
-        int h;
-    };
-    const Entry pictures[] = {
-        {"background.jpg", 1046, 785},
-        {"title-background.jpg", 1046, 785},
-        {"menu-background.jpg", 1046, 633},
-        {"speaking-background.jpg", 590, 613},
-        {"title-usa-school.jpg", 786, 103},
-        {"title-system.jpg", 374, 103},
-        {"credit.jpg", 218, 47},
-        {"banner-menu.jpg", 203, 79},
-        {"title-soravin.jpg", 218, 64},
-        {"title-kindergarten.jpg", 289, 64},
-        {"title-elementary-school.jpg", 397, 64},
-        {"title-high-school.jpg", 257, 64},
-        {"title-collage-and-university.jpg", 477, 64},
-        {"title-glossary.jpg", 201, 64},
-        {"title-vocabulary.jpg", 248, 64},
-        {"face-vyukovy-modul.bmp", 350, 38},
-        {"face-use-of-english.bmp", 258, 38},
-        {"face-reading.bmp", 260, 38},
-        {"face-listening.bmp", 257, 38},
-        {"face-writing.bmp", 259, 38},
-        {"face-speaking.bmp", 260, 38},
-        {"face-task-1.bmp", 135, 34},
-        {"face-task-2.bmp", 135, 34},
-        {"face-task-3.bmp", 135, 34},
-        {"face-exercise.bmp", 194, 34},
-        {"face-theory.bmp", 194, 34},
-        {"face-results.bmp", 150, 34},
-        {"face-hide.bmp", 150, 34},
-        {"face-school-system.bmp", 303, 34},
-        {"face-pre-primary-school.bmp", 306, 34},
-        {"face-primary-school.bmp", 302, 34},
-        {"face-secondary-school.bmp", 305, 34},
-        {"face-tertiary-school.bmp", 301, 34},
-        {"face-key-words.bmp", 139, 30},
-        {"face-show-text.bmp", 196, 34},
-        {"face-hide-text.bmp", 192, 34},
-        {"face-glossary.bmp", 197, 34},
-        {"face-vocabulary.bmp", 194, 34},
-        {"face-back.bmp", 78, 34},
-        {"face-forward.bmp", 78, 34},
-        {"face-layout.bmp", 151, 34},
-        {"face-print.bmp", 121, 34},
-        {"cover.jpg", 838, 277},
-        {"word-box.bmp", 624, 71},
-        {"word-table.bmp", 654, 107},
-        {"layout-sheet.jpg", 522, 566},
-        {"photo-computer-classroom.jpg", 598, 335},
-        {"task-computer-classroom.jpg", 284, 157},
-        {"task-seminar-ring.jpg", 284, 157},
-        {"task-apron-demonstration.jpg", 284, 157},
-        {"task-woodwork.jpg", 284, 157},
-        {"task-library-laptop.jpg", 284, 157},
-        {"task-lecture-room.jpg", 284, 157},
-        {"task-blackboard.jpg", 284, 157},
-        {"task-classroom-rows.jpg", 284, 157},
-        {"task-slide-talk.jpg", 284, 157},
-    };
-    for (const Entry &e : pictures) {
-        const QString name = QString::fromLatin1(e.name);
+    for (const BuiltInPicture &picture : builtInPictures) {
+        const QString name = QString::fromLatin1(picture.name);
         const QByteArray format = name.endsWith(".bmp") ? "bmp" : "jpeg";
-        QTest::newRow(e.name) << name << format << QSize(e.w, e.h);
+        QTest::newRow(picture.name) << name << format << QSize(picture.width, picture.height);
     }
+}
+
+// The build builds in exactly the pictures of the table, each at its two densities, which it
+// reads from the table's text.
+void TestAssets::builtInAsTheTableSays()
+{
+    QStringList expected;
+    for (const BuiltInPicture &picture : builtInPictures) {
+        const QString name = QString::fromLatin1(picture.name);
+        const qsizetype dot = name.lastIndexOf(u'.');
+        expected << name << name.left(dot) + QStringLiteral("@2x") + name.mid(dot);
+    }
+    expected.sort();
+    QCOMPARE(QDir(QStringLiteral(":/assets")).entryList(QDir::Files, QDir::Name), expected);
+
+    QStringList ready;
+    for (const BuiltInPicture &picture : builtInPictures) {
+        if (picture.ready)
+            ready << QString::fromLatin1(picture.name);
+    }
+    ready.sort();
+    QVERIFY(!ready.isEmpty());
+    QCOMPARE(QDir(QStringLiteral(":/ready")).entryList(QDir::Files, QDir::Name), ready);
 }
 
 void TestAssets::picture()
@@ -441,9 +403,10 @@ void TestAssets::faceWholeOnItsButtons()
 void TestAssets::titlePicturesReady_data()
 {
     QTest::addColumn<QString>("name");
-    for (const char *name : {"title-background.jpg", "title-usa-school.jpg", "title-system.jpg",
-                             "credit.jpg", "face-vyukovy-modul.bmp"})
-        QTest::newRow(name) << QString::fromLatin1(name);
+    for (const BuiltInPicture &picture : builtInPictures) {
+        if (picture.ready)
+            QTest::newRow(picture.name) << QString::fromLatin1(picture.name);
+    }
 }
 
 // The title window's pictures are built in ready to paint: pixel for pixel what decoding their

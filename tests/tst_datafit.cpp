@@ -1,8 +1,13 @@
 // The sample texts and the texts built into windows, where they are shown in panels without a
 // scroll bar, fit those panels whole, in the fonts the program really uses.
+#include "app/dataplaces.h"
 #include "common/textloader.h"
 #include "listening/unanswers.h"
 #include "listening/unexercise.h"
+#include "reading/unkw.h"
+#include "speaking/untask1.h"
+#include "speaking/untask2.h"
+#include "speaking/untask3.h"
 #include "testsupport.h"
 #include "uoe/unresults1.h"
 #include "uoe/unresults2.h"
@@ -23,43 +28,57 @@ private slots:
     void linesShownWholeAsScrolled();
 };
 
+namespace {
+
+// A panel of a window, reached when the program has started.
+using PanelOf = TMemo *(*)();
+
+// The first place of a text is the panel that the text is meant to fit.
+PanelOf panelOf(const DataText &text)
+{
+    return placesOf(text).front().panel;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(PanelOf)
+
 void TestDataFit::fitsPanel_data()
 {
-    QTest::addColumn<QString>("window");
+    QTest::addColumn<PanelOf>("panel");
     QTest::addColumn<QByteArray>("file");
     // Every line fits on one row of the panel, unwrapped.
     QTest::addColumn<bool>("unwrapped");
-    QTest::newRow("theory") << "FormUoE1" << QByteArray("texty\\teorie.txt") << false;
-    QTest::newRow("task 1 exercise") << "FormUoE1" << QByteArray("texty\\cviceni dve.txt") << false;
-    QTest::newRow("task 2 results") << "FormResults1" << QByteArray("texty\\results2.txt") << false;
-    QTest::newRow("task 3 results") << "FormResults2" << QByteArray("texty\\results3.txt") << false;
-    QTest::newRow("questions") << "FormExercise"
-                               << QByteArray("texty\\Listening\\questions listening.txt") << false;
-    QTest::newRow("answers") << "FormAnswers" << QByteArray("texty\\Listening\\ANSWERS.txt")
-                             << false;
+    const std::pair<const char *, DataText> texts[] = {
+        {"theory", DataFiles::theory},
+        {"task 1 exercise", DataFiles::task1Exercise},
+        {"task 2 results", DataFiles::task2Results},
+        {"task 3 results", DataFiles::task3Results},
+        {"questions", DataFiles::questions},
+        {"answers", DataFiles::answers}};
+    for (const auto &[name, text] : texts)
+        QTest::newRow(name) << panelOf(text) << QByteArray(text.path) << false;
     // Built into their windows: no file.
-    QTest::newRow("key words") << "FormKW" << QByteArray() << true;
-    QTest::newRow("speaking task 1") << "FormTask1" << QByteArray() << false;
-    QTest::newRow("speaking task 2") << "FormTask2" << QByteArray() << false;
-    QTest::newRow("speaking task 3") << "FormTask3" << QByteArray() << false;
+    QTest::newRow("key words") << PanelOf([] { return FormKW->Memo1; }) << QByteArray() << true;
+    QTest::newRow("speaking task 1")
+        << PanelOf([] { return FormTask1->Memo1; }) << QByteArray() << false;
+    QTest::newRow("speaking task 2")
+        << PanelOf([] { return FormTask2->Memo1; }) << QByteArray() << false;
+    QTest::newRow("speaking task 3")
+        << PanelOf([] { return FormTask3->Memo1; }) << QByteArray() << false;
 }
 
 void TestDataFit::fitsPanel()
 {
-    QFETCH(QString, window);
+    QFETCH(PanelOf, panel);
     QFETCH(QByteArray, file);
     QFETCH(bool, unwrapped);
 
     StartedProgram program(QStringLiteral(SORAVIN_SOURCE_DIR "/data"));
     QVERIFY(program.messages.isEmpty());
-    TForm *form = nullptr;
-    for (TForm *candidate : program.application().Forms()) {
-        if (QLatin1String(candidate->metaObject()->className()) == "T" + window)
-            form = candidate;
-    }
-    QVERIFY(form);
-    auto *memo = form->findChild<TMemo *>("Memo1");
+    TMemo *memo = panel();
     QVERIFY(memo);
+    auto *form = static_cast<TForm *>(memo->window());
 
     form->Show();
     QVERIFY(QTest::qWaitForWindowExposed(form));

@@ -48,6 +48,8 @@ private slots:
     void errorCodes_data();
     void errorCodes();
     void namesMatchIgnoringCase();
+    void stepsOfAPath_data();
+    void stepsOfAPath();
     void tooManyOpenFiles();
     void panelAfterLoad();
     void loadedPanelShowsFirstLine_data();
@@ -162,7 +164,7 @@ void TestLoader::errorCodes_data()
     QTest::newRow("system table full") << ENFILE << "Too many open files";
     QTest::newRow("device fault is no refusal") << EIO << "I/O error 1005";
     QTest::newRow("text busy") << ETXTBSY << QString("I/O error %1").arg(ETXTBSY);
-    QTest::newRow("collides with own code 100") << 100 << "I/O error 1100";
+    QTest::newRow("network down keeps its number") << ENETDOWN << QString("I/O error %1").arg(ENETDOWN);
 }
 
 void TestLoader::errorCodes()
@@ -184,6 +186,69 @@ void TestLoader::namesMatchIgnoringCase()
     QCOMPARE(linesOf(readTextDocument("texty\\Listening\\ANSWERS.txt")), Lines{"exact"});
     QCOMPARE(linesOf(readTextDocument("TEXTY\\LISTENING\\other.txt")), Lines{"other"});
     QCOMPARE(resolveDataPath("texty\\Listening\\nothing.txt").missingError, 2);
+}
+
+void TestLoader::stepsOfAPath_data()
+{
+    QTest::addColumn<QByteArray>("path");
+    QTest::addColumn<QString>("localPath");
+    QTest::addColumn<int>("missingError");
+    // Each step: the name found, whether it is there, whether a folder, then its other names.
+    QTest::addColumn<QStringList>("steps");
+
+    QTest::newRow("exact, with a namesake in other case")
+        << QByteArray("texty\\Listening\\ANSWERS.txt") << "./Texty/Listening/ANSWERS.txt" << 0
+        << QStringList{"Texty there folder", "Listening there folder listening",
+                       "ANSWERS.txt there file"};
+    QTest::newRow("found in other case")
+        << QByteArray("TEXTY\\LISTENING\\answers.txt") << "./Texty/Listening/ANSWERS.txt" << 0
+        << QStringList{"Texty there folder", "Listening there folder listening",
+                       "ANSWERS.txt there file"};
+    QTest::newRow("missing file") << QByteArray("texty\\Listening\\nothing.txt")
+                                  << "./Texty/Listening/nothing.txt" << 2
+                                  << QStringList{"Texty there folder",
+                                                 "Listening there folder listening",
+                                                 "nothing.txt missing file"};
+    QTest::newRow("missing folder")
+        << QByteArray("texty\\reading\\Kinder.txt") << "./Texty/reading" << 3
+        << QStringList{"Texty there folder", "reading missing file"};
+    QTest::newRow("a file for a folder")
+        << QByteArray("texty\\plain\\Kinder.txt") << "./Texty/plain" << 3
+        << QStringList{"Texty there folder", "plain there file"};
+}
+
+void TestLoader::stepsOfAPath()
+{
+    QFETCH(QByteArray, path);
+    QFETCH(QString, localPath);
+    QFETCH(int, missingError);
+    QFETCH(QStringList, steps);
+
+    DataFolder folder;
+    folder.write("Texty/listening/answers.TXT", "lower\r\n");
+    folder.write("Texty/Listening/ANSWERS.txt", "exact\r\n");
+    folder.write("Texty/plain", "a file\r\n");
+    InDataFolder in(folder.path());
+
+    const ResolvedDataPath resolved = resolveDataPath(path, DataPathSteps::Report);
+    QCOMPARE(QString::fromLatin1(resolved.localPath), localPath);
+    QCOMPARE(resolved.missingError, missingError);
+    QStringList met;
+    for (const DataPathStep &step : resolved.steps) {
+        QStringList words{QString::fromLatin1(step.name),
+                          step.exists ? QStringLiteral("there") : QStringLiteral("missing"),
+                          step.isFolder ? QStringLiteral("folder") : QStringLiteral("file")};
+        for (const QByteArray &other : step.otherNames)
+            words << QString::fromLatin1(other);
+        met << words.join(u' ');
+    }
+    QCOMPARE(met, steps);
+
+    // Loading asks for no steps, and finds the same.
+    const ResolvedDataPath quiet = resolveDataPath(path);
+    QVERIFY(quiet.steps.isEmpty());
+    QCOMPARE(quiet.localPath, resolved.localPath);
+    QCOMPARE(quiet.missingError, resolved.missingError);
 }
 
 void TestLoader::tooManyOpenFiles()

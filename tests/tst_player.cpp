@@ -45,6 +45,11 @@ public:
             current = Mode::Stopped;
         return openResult;
     }
+    int examine(const QString &, qint64 &length) const override
+    {
+        length = lengthMs;
+        return openResult;
+    }
     void close() override { current = Mode::NotReady; }
     QString errorText(int) const override { return errorMessage; }
     bool canPlay() const override { return playable; }

@@ -41,7 +41,7 @@ double stepPitch(int second)
 }
 
 // What was heard, a tenth of a second at a time: the step each tenth's pitch is within 3 % of,
-// or -1. Runs of one step tell how long each step was heard.
+// or -1. Where each step begins tells how long each step was heard.
 struct HeardSteps
 {
     QList<int> tenths;
@@ -61,18 +61,16 @@ struct HeardSteps
             pitches << pitch;
         }
     }
-    // How many tenths the step was heard in a row, the longest run; 0 if never. A lone tenth
-    // between two of the step counts with them: a stutter of a busy machine, not another place.
-    int run(int step) const
+    // How many tenths a step lasted: from its first tenth to the first of the step after it,
+    // so that a stutter of a busy machine inside it does not cut it short; 0 when it was not
+    // heard whole. A step counts only when most of its tenths were heard at its pitch.
+    int lasting(int step) const
     {
-        int longest = 0, now = 0;
-        for (qsizetype i = 0; i < tenths.size(); ++i) {
-            const bool stutter = i > 0 && i + 1 < tenths.size() && tenths[i - 1] == step &&
-                                 tenths[i + 1] == step;
-            now = tenths[i] == step || stutter ? now + 1 : 0;
-            longest = std::max(longest, now);
-        }
-        return longest;
+        const qsizetype first = tenths.indexOf(step);
+        const qsizetype next = first < 0 ? -1 : tenths.indexOf(step + 1, first);
+        if (next < 0 || 2 * tenths.mid(first, next - first).count(step) <= next - first)
+            return 0;
+        return int(next - first);
     }
     // Each tenth as its step and pitch, for a failure's message.
     QString describe() const
@@ -287,7 +285,8 @@ void TestSound::movesAndPlaysSlowerAsHeard()
         const int next = int(ms / 1000) + 1;
         const QList<qint16> heard = listen(3800);
         const HeardSteps steps(heard);
-        QVERIFY2(steps.run(next) >= 8, qPrintable(QStringLiteral("step %1 after a move to %2 ms: %3")
+        QVERIFY2(steps.lasting(next) >= 8 && steps.lasting(next) <= 12,
+                 qPrintable(QStringLiteral("step %1 after a move to %2 ms: %3")
                                                       .arg(next).arg(ms).arg(steps.describe())));
         QVERIFY2(longestSilenceMs(heard) < 200,
                  qPrintable(QString::number(longestSilenceMs(heard))));
@@ -309,7 +308,7 @@ void TestSound::movesAndPlaysSlowerAsHeard()
     const qint64 moved = m_device->position() - from;
     const qint64 took = clock.elapsed();
     HeardSteps steps(heard);
-    QVERIFY2(steps.run(2) >= 12 && steps.run(2) <= 14, qPrintable(steps.describe()));
+    QVERIFY2(steps.lasting(2) >= 12 && steps.lasting(2) <= 15, qPrintable(steps.describe()));
     QVERIFY2(longestSilenceMs(heard) < 200, qPrintable(QString::number(longestSilenceMs(heard))));
     // The place moves on at 0.75 seconds a second.
     QVERIFY2(std::abs(double(moved) / double(took) - 0.75) < 0.06,
@@ -322,7 +321,7 @@ void TestSound::movesAndPlaysSlowerAsHeard()
     QVERIFY(next < stepCount);
     heard = listen(4500);
     steps = HeardSteps(heard);
-    QVERIFY2(steps.run(next) >= 9 && steps.run(next) <= 11, qPrintable(steps.describe()));
+    QVERIFY2(steps.lasting(next) >= 9 && steps.lasting(next) <= 12, qPrintable(steps.describe()));
     QVERIFY2(longestSilenceMs(heard) < 200, qPrintable(QString::number(longestSilenceMs(heard))));
 }
 

@@ -1,5 +1,6 @@
 // The Use of English section worked as a learner does: the menu, Task 1's theory, exercise
 // and answer key, the two results windows, typed answers, the covers and failed loads.
+#include "app/dataplaces.h"
 #include "common/look.h"
 #include "testsupport.h"
 #include "uoe/unresults1.h"
@@ -70,6 +71,13 @@ QStringList repeated(const QString &message, int times)
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(DataText)
+// A window, and a label's member in its window, reached once the program has started.
+using FormOf = TForm *(*)();
+using LabelOf = TLabel **(*)();
+Q_DECLARE_METATYPE(FormOf)
+Q_DECLARE_METATYPE(LabelOf)
 
 class TestUoE : public QObject
 {
@@ -228,42 +236,35 @@ void TestUoE::taskOneStates()
 void TestUoE::taskButtonsShowTasks_data()
 {
     QTest::addColumn<QString>("face");
-    QTest::addColumn<QString>("window");
-    QTest::newRow("task 1") << "TASK 1"
-                            << "TFormUoE1";
-    QTest::newRow("task 2") << "TASK 2"
-                            << "TFormUoE2";
-    QTest::newRow("task 3") << "TASK 3"
-                            << "TFormUoE3";
+    QTest::addColumn<FormOf>("window");
+    QTest::newRow("task 1") << "TASK 1" << FormOf([]() -> TForm * { return FormUoE1; });
+    QTest::newRow("task 2") << "TASK 2" << FormOf([]() -> TForm * { return FormUoE2; });
+    QTest::newRow("task 3") << "TASK 3" << FormOf([]() -> TForm * { return FormUoE3; });
 }
 
 void TestUoE::taskButtonsShowTasks()
 {
     QFETCH(QString, face);
-    QFETCH(QString, window);
+    QFETCH(FormOf, window);
 
     DataFolder folder;
     writeUoEFiles(folder);
     StartedProgram program(folder.path());
     auto visibleWindows = [&program] {
-        QStringList names;
+        std::vector<TForm *> shown;
         for (TForm *form : program.application().Forms()) {
             if (form->isVisible())
-                names << form->metaObject()->className();
+                shown.push_back(form);
         }
-        return names;
+        return shown;
     };
+    TForm *task = window();
 
     FormUoE->Show();
     TBitBtn *button = visibleButton(FormUoE, face);
     QVERIFY(button);
     QTest::mouseClick(button, Qt::LeftButton);
-    QCOMPARE(visibleWindows(), (QStringList{"TFormUoE", window}));
-    TForm *task = nullptr;
-    for (TForm *form : program.application().Forms()) {
-        if (form->metaObject()->className() == window)
-            task = form;
-    }
+    QCOMPARE(visibleWindows(), (std::vector<TForm *>{FormUoE, task}));
     QTRY_COMPARE(QApplication::activeWindow(), task);
 
     // Pressed again while the task is open behind the menu: the same window, where the
@@ -275,7 +276,7 @@ void TestUoE::taskButtonsShowTasks()
     QTest::mouseClick(button, Qt::LeftButton);
     QTRY_COMPARE(QApplication::activeWindow(), task);
     QCOMPARE(task->pos(), QPoint(40, 30));
-    QCOMPARE(visibleWindows(), (QStringList{"TFormUoE", window}));
+    QCOMPARE(visibleWindows(), (std::vector<TForm *>{FormUoE, task}));
     QCOMPARE(QApplication::topLevelWidgets().size(), windows);
 }
 
@@ -338,56 +339,48 @@ void TestUoE::resultsButtonsShowModelAnswers()
 
 void TestUoE::labelsTakeTheirPlaces_data()
 {
-    QTest::addColumn<QString>("window");
-    QTest::addColumn<QString>("label");
-    QTest::addColumn<QRect>("place");
+    QTest::addColumn<LabelOf>("label");
     QTest::addColumn<int>("lines");
     // Labels take the size of their text in their real fonts, which is their designed size
     // to within a few pixels; the number columns of task 2 keep their width and wrap into
     // one number a line, level with the answer fields 24 pixels apart.
-    QTest::newRow("task 1 (1)") << "FormUoE1"
-                                << "Label1" << QRect(40, 600, 26, 24) << 1;
-    QTest::newRow("task 1 (4)") << "FormUoE1"
-                                << "Label4" << QRect(264, 654, 26, 24) << 1;
-    QTest::newRow("task 1 key 1") << "FormUoE1"
-                                  << "Label6" << QRect(720, 600, 257, 24) << 1;
-    QTest::newRow("task 1 key 2") << "FormUoE1"
-                                  << "Label7" << QRect(720, 632, 245, 24) << 1;
-    QTest::newRow("task 1 key 3") << "FormUoE1"
-                                  << "Label8" << QRect(800, 664, 101, 24) << 1;
-    QTest::newRow("task 2 instruction") << "FormUoE2"
-                                        << "Label1" << QRect(32, 16, 315, 22) << 1;
-    QTest::newRow("task 2 (1)-(3)") << "FormUoE2"
-                                    << "Label2" << QRect(40, 608, 26, 72) << 3;
-    QTest::newRow("task 2 (7)-(9)") << "FormUoE2"
-                                    << "Label4" << QRect(440, 608, 26, 72) << 3;
-    QTest::newRow("task 2 (10)-(11)") << "FormUoE2"
-                                      << "Label5" << QRect(624, 608, 38, 48) << 2;
-    QTest::newRow("task 3 American") << "FormUoE3"
-                                     << "Label3" << QRect(712, 184, 249, 24) << 1;
-    QTest::newRow("task 3 instruction") << "FormUoE3"
-                                        << "Label4" << QRect(248, 32, 504, 24) << 1;
+    QTest::newRow("task 1 (1)") << LabelOf([] { return &FormUoE1->Label1; }) << 1;
+    QTest::newRow("task 1 (4)") << LabelOf([] { return &FormUoE1->Label4; }) << 1;
+    QTest::newRow("task 1 key 1") << LabelOf([] { return &FormUoE1->Label6; }) << 1;
+    QTest::newRow("task 1 key 2") << LabelOf([] { return &FormUoE1->Label7; }) << 1;
+    QTest::newRow("task 1 key 3") << LabelOf([] { return &FormUoE1->Label8; }) << 1;
+    QTest::newRow("task 2 instruction") << LabelOf([] { return &FormUoE2->Label1; }) << 1;
+    QTest::newRow("task 2 (1)-(3)") << LabelOf([] { return &FormUoE2->Label2; }) << 3;
+    QTest::newRow("task 2 (7)-(9)") << LabelOf([] { return &FormUoE2->Label4; }) << 3;
+    QTest::newRow("task 2 (10)-(11)") << LabelOf([] { return &FormUoE2->Label5; }) << 2;
+    QTest::newRow("task 3 American") << LabelOf([] { return &FormUoE3->Label3; }) << 1;
+    QTest::newRow("task 3 instruction") << LabelOf([] { return &FormUoE3->Label4; }) << 1;
 }
 
 void TestUoE::labelsTakeTheirPlaces()
 {
-    QFETCH(QString, window);
-    QFETCH(QString, label);
-    QFETCH(QRect, place);
+    QFETCH(LabelOf, label);
     QFETCH(int, lines);
 
     DataFolder folder;
     writeUoEFiles(folder);
     StartedProgram program(folder.path());
-    TForm *form = nullptr;
-    for (TForm *candidate : program.application().Forms()) {
-        if (candidate->metaObject()->className() == "T" + window)
-            form = candidate;
+    TLabel **member = label();
+    QVERIFY(*member);
+    // The place its window's description gives it.
+    QRect place;
+    for (const TControlDesign &control :
+         static_cast<TForm *>((*member)->window())->description().controls) {
+        if (const auto *design = std::get_if<TLabelDesign>(&control);
+            design && design->control == member)
+            place = design->rect;
     }
-    QVERIFY(form);
-    auto *shown = form->findChild<TLabel *>(label);
-    QVERIFY(shown);
-    const QRect actual = shown->geometry();
+    QVERIFY(place.isValid());
+    // A label fits its text when it first shows, with its window.
+    TForm *form = static_cast<TForm *>((*member)->window());
+    form->Show();
+    QVERIFY(QTest::qWaitForWindowExposed(form));
+    const QRect actual = (*member)->geometry();
     QCOMPARE(actual.topLeft(), place.topLeft());
     const QString sizes = QStringLiteral("%1 x %2").arg(actual.width()).arg(actual.height());
     QVERIFY2(qAbs(actual.width() - place.width()) <= place.width() / 30 + 1, qPrintable(sizes));
@@ -647,33 +640,28 @@ void TestUoE::keyboardSwitchesKeepFocus()
 
 void TestUoE::badStartupFile_data()
 {
-    QTest::addColumn<QString>("file");
+    QTest::addColumn<DataText>("text");
     QTest::addColumn<QString>("fault");
     QTest::addColumn<QString>("message");
-    QTest::addColumn<QString>("panel");
 
-    for (const char *file : {"texty/teorie.txt", "texty/cviceni jedna.txt", "texty/results2.txt",
-                             "texty/results3.txt"}) {
-        const QString name = QString::fromLatin1(file).section('/', 1);
-        const QString panel = name == "teorie.txt"          ? "FormUoE1"
-                              : name == "cviceni jedna.txt" ? "FormUoE2"
-                              : name == "results2.txt"      ? "FormResults1"
-                                                            : "FormResults2";
-        QTest::addRow("%s missing", qPrintable(name)) << file << "missing"
-                                                      << "File not found." << panel;
-        QTest::addRow("%s a folder", qPrintable(name)) << file << "folder"
-                                                       << "File access denied." << panel;
-        QTest::addRow("%s any bytes", qPrintable(name)) << file << "bytes"
-                                                        << "" << panel;
+    for (const DataText &text : {DataFiles::theory, DataFiles::task2Exercise,
+                                 DataFiles::task2Results, DataFiles::task3Results}) {
+        const QString name = QString::fromLatin1(text.path).section('\\', 1);
+        QTest::addRow("%s missing", qPrintable(name)) << text << "missing"
+                                                      << "File not found.";
+        QTest::addRow("%s a folder", qPrintable(name)) << text << "folder"
+                                                       << "File access denied.";
+        QTest::addRow("%s any bytes", qPrintable(name)) << text << "bytes"
+                                                        << "";
     }
 }
 
 void TestUoE::badStartupFile()
 {
-    QFETCH(QString, file);
+    QFETCH(DataText, text);
     QFETCH(QString, fault);
     QFETCH(QString, message);
-    QFETCH(QString, panel);
+    const QString file = QString::fromLatin1(text.path).replace(u'\\', u'/');
 
     DataFolder folder;
     writeUoEFiles(folder);
@@ -696,14 +684,10 @@ void TestUoE::badStartupFile()
     if (!message.isEmpty())
         startMessages << message;
     QCOMPARE(program.messages, startMessages);
-    TForm *failed = nullptr;
-    for (TForm *form : program.application().Forms()) {
-        if (form->metaObject()->className() == "T" + panel)
-            failed = form;
-    }
-    QVERIFY(failed);
-    auto *memo = failed->findChild<TMemo *>("Memo1");
-    QCOMPARE(memo->lines().count(), fault == "bytes" ? 4 : 0);
+    // Read at start-up: the text's one place has no button.
+    const std::vector<DataPlace> places = placesOf(text);
+    QVERIFY(!places.empty() && !places.front().button);
+    QCOMPARE(places.front().panel()->lines().count(), fault == "bytes" ? 4 : 0);
 
     // Every window and button of the section still works.
     FormUoE->Show();

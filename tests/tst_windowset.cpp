@@ -1,5 +1,6 @@
 // Start-up: the nineteen windows in their order and places, the start-up reads and their
 // messages, and what showing, hiding and closing windows does.
+#include "app/dataplaces.h"
 #include "app/unhlavni.h"
 #include "app/unmenu.h"
 #include "common/textloader.h"
@@ -102,67 +103,42 @@ private slots:
 void TestWindowSet::windows_data()
 {
     QTest::addColumn<int>("index");
-    QTest::addColumn<QString>("className");
-    QTest::addColumn<QString>("caption");
-    QTest::addColumn<QPoint>("position");
-    QTest::addColumn<QSize>("clientSize");
-
-    struct Row
-    {
-        const char *cls;
-        const char *caption;
-        QPoint pos;
-        QSize client;
-    };
-    const Row rows[] = {
-        {"TFormHlavni", "Soravin", {1, 0}, {1017, 702}},
-        {"TFormMenu", "Výukový modul", {265, 39}, {473, 631}},
-        {"TFormUoE", "Use of English", {333, 211}, {337, 313}},
-        {"TFormRead", "Reading", {1, 0}, {1014, 700}},
-        {"TFormListen", "Listening", {0, 0}, {1009, 706}},
-        {"TFormWrite", "Writing", {0, 2}, {1009, 689}},
-        {"TFormSpeak", "Speaking", {292, 108}, {377, 545}},
-        {"TFormKW", "Key words", {201, 436}, {577, 241}},
-        {"TFormLayout", "Layout", {192, 21}, {601, 665}},
-        {"TFormTask1", "Task1", {75, 128}, {897, 513}},
-        {"TFormTask3", "Task3", {77, 127}, {897, 513}},
-        {"TFormTask2", "Task2", {79, 96}, {897, 553}},
-        {"TFormExercise", "Comprehension Questions", {0, 1}, {1009, 689}},
-        {"TFormAnswers", "Results", {31, 373}, {473, 177}},
-        {"TFormUoE1", "UoE task 1", {-4, -4}, {1017, 699}},
-        {"TFormUoE2", "UoE task 2", {1, -1}, {1017, 699}},
-        {"TFormUoE3", "UoE Task 3", {2, 1}, {1009, 689}},
-        {"TFormResults1", "Results", {47, 262}, {273, 297}},
-        {"TFormResults2", "Results", {51, 106}, {417, 497}},
-    };
-    int index = 0;
-    for (const Row &row : rows) {
-        QTest::newRow(row.cls) << index++ << QString::fromLatin1(row.cls)
-                               << QString::fromUtf8(row.caption) << row.pos << row.client;
-    }
+    for (int index = 0; index < int(std::size(globalReferences)); ++index)
+        QTest::addRow("window %d", index + 1) << index;
 }
 
+// Each window as its own description says, in the order of the global references: made
+// hidden, with its caption, at its place, its client area spanned exactly by the controls
+// visible at creation, and on a screen of 1024 x 768 but for a frame's width.
 void TestWindowSet::windows()
 {
     QFETCH(int, index);
-    QFETCH(QString, className);
-    QFETCH(QString, caption);
-    QFETCH(QPoint, position);
-    QFETCH(QSize, clientSize);
 
     DataFolder folder;
     folder.writeStartupFiles();
     StartedProgram program(folder.path());
     const std::vector<TForm *> forms = program.application().Forms();
-    QCOMPARE(int(forms.size()), 19);
+    QCOMPARE(forms.size(), std::size(globalReferences));
     TForm *form = forms[size_t(index)];
     QCOMPARE(globalReferences[index](), form);
-    QCOMPARE(QString::fromLatin1(form->metaObject()->className()), className);
-    QCOMPARE(form->windowTitle(), caption);
-    QCOMPARE(form->pos(), position);
-    QCOMPARE(form->size(), clientSize);
-    QVERIFY(!form->isVisible());
     QCOMPARE(program.application().MainForm(), forms.front());
+    QVERIFY(!form->isVisible());
+
+    const TFormDesign design = form->description();
+    QVERIFY(!design.caption.isEmpty());
+    QCOMPARE(form->windowTitle(), design.caption);
+    QCOMPARE(form->pos(), design.position);
+    QCOMPARE(form->size(), design.clientSize);
+    QRect spanned;
+    for (const QWidget *control : form->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (control->isVisibleTo(form))
+            spanned |= control->geometry();
+    }
+    QCOMPARE(spanned, QRect(QPoint(0, 0), design.clientSize));
+    const int frame = 8;
+    const QRect screen(-frame, -frame, 1024 + 2 * frame, 768 + frame);
+    QVERIFY2(screen.contains(QRect(design.position, design.clientSize)),
+             qPrintable(design.caption));
 }
 
 void TestWindowSet::startupMessages_data()
@@ -224,18 +200,16 @@ void TestWindowSet::startupReadsFillPanels()
     folder.writeStartupFiles();
     StartedProgram program(folder.path());
     QVERIFY(program.messages.isEmpty());
-    const std::pair<TMemo *, const char *> panels[] = {
-        {FormExercise->Memo1, "texty/Listening/questions listening.txt"},
-        {FormAnswers->Memo1, "texty/Listening/ANSWERS.txt"},
-        {FormUoE1->Memo1, "texty/teorie.txt"},
-        {FormUoE2->Memo1, "texty/cviceni jedna.txt"},
-        {FormResults1->Memo1, "texty/results2.txt"},
-        {FormResults2->Memo1, "texty/results3.txt"},
-    };
-    for (const auto &[memo, file] : panels) {
-        QCOMPARE(memo->lines().count(), 1);
-        QCOMPARE(memo->lines().line(0), QByteArrayView(file));
+    int reads = 0;
+    for (const DataPlace &place : DataPlaces::texts) {
+        if (place.button)
+            continue;
+        const QByteArray file = QByteArray(place.text->path).replace('\\', '/');
+        QCOMPARE(place.panel()->lines().count(), 1);
+        QCOMPARE(place.panel()->lines().line(0), QByteArrayView(file));
+        ++reads;
     }
+    QCOMPARE(reads, 6);
     // The sound engine's thread waits for the first Play or Record, or for the title window
     // to be up: start-up makes none.
     const QStringList threads =

@@ -11,8 +11,8 @@ namespace {
 
 // The code page's 256 characters, taken once from the C library's converter (iconv), so that
 // long texts are decoded in one pass over their bytes. The five bytes the code page leaves
-// undefined stay control characters of the same number (U+0081 for 0x81), invisible, as they
-// always were in the program.
+// undefined decode to the control character of the same number (U+0081 for 0x81), which a
+// panel shows as nothing; encoding never gives them back (cp1250Defines).
 const std::array<char16_t, 256> &cp1250Characters()
 {
     static const std::array<char16_t, 256> characters = [] {

@@ -28,11 +28,41 @@ QByteArrayList namesIgnoringCase(const QByteArray &folder, const QString &name)
     return names;
 }
 
-ResolvedDataPath resolveDataPath(const QByteArray &path)
+namespace {
+
+// What stands under name in folder, for a report of the steps.
+DataPathStep stepAt(const QByteArray &folder, const QByteArray &name, const QString &programName)
+{
+    DataPathStep step;
+    step.name = name;
+    const QByteArray path = folder + '/' + name;
+    struct stat info
+    {
+    };
+    step.exists = ::lstat(path.constData(), &info) == 0;
+    step.isFolder = step.exists && ::stat(path.constData(), &info) == 0 && S_ISDIR(info.st_mode);
+    for (const QByteArray &other : namesIgnoringCase(folder, programName)) {
+        if (other != name)
+            step.otherNames.append(other);
+    }
+    return step;
+}
+
+} // namespace
+
+ResolvedDataPath resolveDataPath(const QByteArray &path, DataPathSteps steps)
 {
     const QStringList names = decodeCp1250(path).split(QLatin1Char('\\'), Qt::SkipEmptyParts);
     QByteArray folder(".");
     ResolvedDataPath result;
+    // Ends the resolution at entry of folder.
+    const auto stop = [&](const QByteArray &entry, const QString &programName, int missing) {
+        result.localPath = folder + '/' + entry;
+        result.missingError = missing;
+        if (steps == DataPathSteps::Report)
+            result.steps.append(stepAt(folder, entry, programName));
+        return result;
+    };
     for (qsizetype i = 0; i < names.size(); ++i) {
         const bool last = i + 1 == names.size();
         QByteArray entry = QFile::encodeName(names[i]);
@@ -40,28 +70,20 @@ ResolvedDataPath resolveDataPath(const QByteArray &path)
         {
         };
         if (::stat((folder + '/' + entry).constData(), &info) != 0) {
-            if (errno != ENOENT) {
-                // Anything but absence is left for the open to report.
-                result.localPath = folder + '/' + entry;
-                return result;
-            }
+            // Anything but absence is left for the open to report.
+            if (errno != ENOENT)
+                return stop(entry, names[i], 0);
             const QByteArrayList others = namesIgnoringCase(folder, names[i]);
-            if (others.isEmpty()) {
-                result.localPath = folder + '/' + entry;
-                result.missingError = last ? 2 : 3;
-                return result;
-            }
+            if (others.isEmpty())
+                return stop(entry, names[i], last ? 2 : 3);
             entry = others.front();
-            if (::stat((folder + '/' + entry).constData(), &info) != 0) {
-                result.localPath = folder + '/' + entry;
-                return result;
-            }
+            if (::stat((folder + '/' + entry).constData(), &info) != 0)
+                return stop(entry, names[i], 0);
         }
-        if (!last && !S_ISDIR(info.st_mode)) {
-            result.localPath = folder + '/' + entry;
-            result.missingError = 3;
-            return result;
-        }
+        if (!last && !S_ISDIR(info.st_mode))
+            return stop(entry, names[i], 3);
+        if (steps == DataPathSteps::Report)
+            result.steps.append(stepAt(folder, entry, names[i]));
         folder = folder + '/' + entry;
     }
     result.localPath = folder;

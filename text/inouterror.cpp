@@ -4,9 +4,10 @@
 
 namespace {
 
-// Codes with a message of their own; a platform error with one of these numbers but another
-// meaning must not borrow the message.
-constexpr int ownCodes[] = {2, 3, 4, 5, 100, 101, 106};
+// Codes with a message of their own, the only ones that opening, reading and closing a text
+// meet; a platform error with one of these numbers but another meaning must not borrow the
+// message.
+constexpr int ownCodes[] = {2, 3, 4, 5};
 
 // Platform errors whose number collides with an own code are reported above this offset,
 // so, for example, a device fault is never shown as "File access denied".
@@ -29,12 +30,6 @@ QString inOutErrorMessage(int errorCode)
         return QStringLiteral("Too many open files");
     case 5:
         return QStringLiteral("File access denied");
-    case 100:
-        return QStringLiteral("Read beyond end of file");
-    case 101:
-        return QStringLiteral("Disk full");
-    case 106:
-        return QStringLiteral("Invalid numeric input");
     default:
         return QStringLiteral("I/O error %1").arg(errorCode);
     }

@@ -21,19 +21,6 @@
 
 namespace {
 
-// What every kind of design gives: the control's name, place and visibility, and, where the
-// kind has one, its font. The rectangle of a window's backdrop is set by the window.
-template <class Design> void applyCommon(QWidget *control, const Design &design)
-{
-    control->setObjectName(design.name);
-    control->setGeometry(design.rect);
-    applyVisibility(control, design.visible);
-    if constexpr (requires { design.font; }) {
-        if (design.font)
-            control->setFont(makeFont(*design.font));
-    }
-}
-
 // Background and text colours of labels, panels and fields; unset ones stay the system's.
 template <class Design>
 void applyColours(QWidget *control, QPalette::ColorRole background, QPalette::ColorRole text,

@@ -28,6 +28,19 @@ TFontDesign scaledFont(TFontDesign font, double scale);
 // of a window already showing, is told now.
 void applyVisibility(QWidget *control, bool visible);
 
+// What every kind of design gives: the control's name, place and visibility, and, where the
+// kind has one, its font. The rectangle of a window's backdrop is set by the window.
+template <class Design> void applyCommon(QWidget *control, const Design &design)
+{
+    control->setObjectName(design.name);
+    control->setGeometry(design.rect);
+    applyVisibility(control, design.visible);
+    if constexpr (requires { design.font; }) {
+        if (design.font)
+            control->setFont(makeFont(*design.font));
+    }
+}
+
 // A built-in picture shown at its natural size from the control's top-left corner, clipped
 // to the control and never stretched. The picture is decoded when it is first painted, in the
 // size drawn for the density of the control's screen.

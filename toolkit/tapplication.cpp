@@ -159,7 +159,7 @@ void TApplication::destroyForms()
     }
 }
 
-void TApplication::RunHandler(const std::function<void()> &handler)
+void TApplication::runHandler(const std::function<void()> &handler)
 {
     try {
         handler();

@@ -36,7 +36,7 @@ public:
         TForm *form = made;
         adopt(form, [&reference] { reference = nullptr; });
         form->build(this);
-        RunHandler([form] { form->FormCreate(); });
+        runHandler([form] { form->FormCreate(); });
         if (m_formCreated)
             m_formCreated(form);
     }
@@ -53,8 +53,7 @@ public:
 
     // Runs a creation or click handler; an error that escapes it is shown, and the program
     // goes on.
-    void RunHandler(const std::function<void()> &handler);
-    void runHandler(const std::function<void()> &handler) override { RunHandler(handler); }
+    void runHandler(const std::function<void()> &handler) override;
     // The central error display: one message box with the error's message.
     void ShowException(const std::exception &error);
 

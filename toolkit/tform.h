@@ -25,6 +25,9 @@ public:
     // Closes the window as the learner does with the caption bar's close button.
     void Close();
 
+    // The description the window is built from, made anew, for comparing the window with it.
+    TFormDesign description() { return design(); }
+
     // Whether the builder refuses a description with problems (see designProblems) by
     // throwing EDesignError. On in debug builds; tests turn it on.
     static void setDesignsChecked(bool checked);

@@ -26,7 +26,11 @@ TMediaPlayer::DeviceFactory &deviceFactory()
     return factory;
 }
 
-// The glyph's outline in a 29 x 30 button, centred.
+// A button of the row, and the step from one to the next: each overlaps the next by a pixel.
+constexpr QSize buttonSize(29, 30);
+constexpr int buttonStep = 28;
+
+// The glyph's outline in a button of the row, centred.
 QPainterPath glyphPath(TPlayerButton::Glyph glyph)
 {
     QPainterPath path;
@@ -114,12 +118,13 @@ void TPlayerButton::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing, true);
     const int shift = isDown() ? 1 : 0;
     // Drawn smaller with its window, the glyph keeps its place in the button.
-    const double scale = std::min(width() / 29.0, height() / 30.0);
+    const double scale = std::min(width() / double(buttonSize.width()),
+                                  height() / double(buttonSize.height()));
     const QPainterPath glyph =
         scale < 1 ? QTransform::fromScale(scale, scale).map(glyphPath(m_glyph)) : glyphPath(m_glyph);
     const QPainterPath path =
-        glyph.translated((width() - std::min(29, width())) / 2 + shift,
-                         (height() - std::min(30, height())) / 2 + shift);
+        glyph.translated((width() - std::min(buttonSize.width(), width())) / 2 + shift,
+                         (height() - std::min(buttonSize.height(), height())) / 2 + shift);
     if (isEnabled()) {
         painter.fillPath(path, glyphColour(m_glyph));
     } else {
@@ -169,13 +174,23 @@ void TPlayerButton::keyPressEvent(QKeyEvent *event)
     }
 }
 
+std::array<TPlayerButton *, 3>
+makePlayerButtonRow(QWidget *owner,
+                    const std::array<std::pair<TPlayerButton::Glyph, QString>, 3> &buttons)
+{
+    std::array<TPlayerButton *, 3> row{};
+    for (size_t i = 0; i < row.size(); ++i)
+        row[i] = new TPlayerButton(buttons[i].first, owner, buttons[i].second);
+    placeButtons(row, 1);
+    return row;
+}
+
 TMediaPlayer::TMediaPlayer(QWidget *parent) : QWidget(parent), m_device(deviceFactory()())
 {
     setFocusPolicy(Qt::NoFocus);
     using Glyph = TPlayerButton::Glyph;
-    for (Glyph glyph : {Glyph::Play, Glyph::Pause, Glyph::Prev})
-        m_buttons[size_t(glyph)] = new TPlayerButton(glyph, this);
-    placeButtons(m_buttons, 1);
+    m_buttons =
+        makePlayerButtonRow(this, {{{Glyph::Play, {}}, {Glyph::Pause, {}}, {Glyph::Prev, {}}}});
     connect(m_buttons[0], &QAbstractButton::clicked, this, &TMediaPlayer::Play);
     connect(m_buttons[1], &QAbstractButton::clicked, this, &TMediaPlayer::Pause);
     connect(m_buttons[2], &QAbstractButton::clicked, this, &TMediaPlayer::Previous);
@@ -197,9 +212,7 @@ void TMediaPlayer::setDeviceFactory(DeviceFactory factory)
 
 void TMediaPlayer::applyDesign(const TMediaPlayerDesign &design)
 {
-    setObjectName(design.name);
-    setGeometry(design.rect);
-    applyVisibility(this, design.visible);
+    applyCommon(this, design);
     m_errorText = design.errorText;
 }
 
@@ -211,7 +224,7 @@ void TMediaPlayer::setScale(double scale)
 void placeButtons(const std::array<TPlayerButton *, 3> &buttons, double scale)
 {
     for (size_t i = 0; i < buttons.size(); ++i)
-        buttons[i]->setGeometry(scaledRect(QRect(28 * int(i), 0, 29, 30), scale));
+        buttons[i]->setGeometry(scaledRect(QRect(QPoint(buttonStep * int(i), 0), buttonSize), scale));
 }
 
 void TMediaPlayer::programStarted()

@@ -9,6 +9,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <utility>
 
 // One of the buttons of the player or the recorder: a push button with a glyph, coloured while
 // enabled and an embossed grey outline while disabled. Left and Right move among the enabled
@@ -27,6 +28,13 @@ protected:
 private:
     Glyph m_glyph;
 };
+
+// The row of three buttons at the left of a player or recorder, each 29 x 30 pixels and
+// overlapping the next by one, as in the player of the multimedia system. Each is named by
+// its glyph unless a name is given.
+std::array<TPlayerButton *, 3>
+makePlayerButtonRow(QWidget *owner,
+                    const std::array<std::pair<TPlayerButton::Glyph, QString>, 3> &buttons);
 
 // Where a player or recorder runs what its buttons ask for and shows why the sound failed, so
 // that an error comes from the program's error display; the window sets it.
@@ -89,6 +97,12 @@ public:
     // device's, else "Unknown error code".
     QString errorText(int code) const;
     int errorCode() const { return m_error; }
+    // What Open would find of the recording at path itself, whatever the computer's sound: 0
+    // with its length in milliseconds, or the device's error code, which errorText words.
+    int examine(const QString &path, qint64 &length) const
+    {
+        return m_device->examine(path, length);
+    }
     TPlayerButton *button(TPlayerButton::Glyph glyph) const { return m_buttons[size_t(glyph)]; }
     // The buttons in keyboard order, for the window's tab chain.
     std::array<TPlayerButton *, 3> tabStops() const { return m_buttons; }

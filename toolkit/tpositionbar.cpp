@@ -218,9 +218,7 @@ TPositionBar::TPositionBar(QWidget *parent) : QWidget(parent)
 
 void TPositionBar::applyDesign(const TPositionBarDesign &design)
 {
-    setObjectName(design.name);
-    setGeometry(design.rect);
-    applyVisibility(this, design.visible);
+    applyCommon(this, design);
     setScale(m_scale);
 }
 

@@ -49,10 +49,9 @@ TRecorder::TRecorder(QWidget *parent) : QWidget(parent)
 {
     setFocusPolicy(Qt::NoFocus);
     using Glyph = TPlayerButton::Glyph;
-    const std::array<std::pair<Glyph, const char *>, 3> faces{
-        {{Glyph::Record, "Record"}, {Glyph::Stop, "Stop"}, {Glyph::Play, "Play back"}}};
-    for (size_t i = 0; i < faces.size(); ++i)
-        m_buttons[i] = new TPlayerButton(faces[i].first, this, QString::fromLatin1(faces[i].second));
+    m_buttons = makePlayerButtonRow(this, {{{Glyph::Record, QStringLiteral("Record")},
+                                            {Glyph::Stop, QStringLiteral("Stop")},
+                                            {Glyph::Play, QStringLiteral("Play back")}}});
     connect(m_buttons[RecordButton], &QAbstractButton::clicked, this,
             [this] { run([this] { Record(); }); });
     connect(m_buttons[StopButton], &QAbstractButton::clicked, this,
@@ -81,9 +80,7 @@ TRecorder::~TRecorder()
 
 void TRecorder::applyDesign(const TRecorderDesign &design)
 {
-    setObjectName(design.name);
-    setGeometry(design.rect);
-    applyVisibility(this, design.visible);
+    applyCommon(this, design);
     m_onRecord = design.onRecord;
     setScale(m_scale);
 }

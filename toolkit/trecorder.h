@@ -43,7 +43,7 @@ public:
     bool hasTake() const;
     TPlayerButton *button(Button which) const { return m_buttons[size_t(which)]; }
     std::array<TPlayerButton *, 3> tabStops() const { return m_buttons; }
-    // The time shown ("0:12") and the note beside it ("Stopped at 5 minutes.").
+    // The time shown ("0:12") and the note beside it ("Recording stopped at 5 minutes.").
     QString timeText() const { return m_time->text(); }
     QString noteText() const { return m_note->text(); }
     // The meter's level, from 0 to 1.

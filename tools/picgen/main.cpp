@@ -4,6 +4,7 @@
 // folder.
 //
 //   picgen --out <assets folder> [--sheet <contact sheet .png>] [--only <name>]
+#include "assets/pictures.h"
 #include "paint.h"
 #include "pictures.h"
 
@@ -12,15 +13,16 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImageWriter>
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <vector>
 
 namespace {
-struct Picture
+// How a picture of the table of built-in pictures (assets/pictures.h) is drawn.
+struct Drawing
 {
     QString name;
-    QSize size;
     std::function<QImage(QSize)> draw;
 };
 
@@ -80,88 +82,83 @@ auto readingTitle(const char *text)
     };
 }
 
-// Every picture of the module: file name, pixel size, drawing.
-const std::vector<Picture> &pictures()
+// How each picture is drawn; its size is the table's.
+const std::vector<Drawing> &drawings()
 {
-    static const std::vector<Picture> all{
+    static const std::vector<Drawing> all{
         // window backgrounds
-        {"background.jpg", {1046, 785}, drawBackground},
-        {"title-background.jpg", {1046, 785}, drawTitleBackground},
-        {"menu-background.jpg", {1046, 633}, drawMenuBackground},
-        {"speaking-background.jpg", {590, 613}, drawSpeakingBackground},
+        {"background.jpg", drawBackground},
+        {"title-background.jpg", drawTitleBackground},
+        {"menu-background.jpg", drawMenuBackground},
+        {"speaking-background.jpg", drawSpeakingBackground},
         // lettering
         {"title-usa-school.jpg",
-         {786, 103},
          [](QSize s) {
              return drawTitleLine(s, "THE USA - SCHOOL", QColor(0xE8, 0x2A, 0x08),
                                   QColor(0x1A, 0x08, 0x04), QPoint(104, 0), 89);
          }},
         {"title-system.jpg",
-         {374, 103},
          [](QSize s) {
              return drawTitleLine(s, "SYSTEM", QColor(0xA8, 0x2C, 0x12), QColor(0x1A, 0x08, 0x04),
                                   QPoint(392, 88), 97);
          }},
-        {"credit.jpg", {218, 47}, drawCredit},
-        {"banner-menu.jpg", {203, 79}, drawMenuBanner},
-        {"title-soravin.jpg", {218, 64}, readingTitle("SORAVIN")},
-        {"title-kindergarten.jpg", {289, 64}, readingTitle("KINDERGARTEN")},
-        {"title-elementary-school.jpg", {397, 64}, readingTitle("ELEMENTARY SCHOOL")},
-        {"title-high-school.jpg", {257, 64}, readingTitle("HIGH SCHOOL")},
-        {"title-collage-and-university.jpg", {477, 64}, readingTitle("COLLAGE AND UNIVERSITY")},
-        {"title-glossary.jpg", {201, 64}, sectionTitle("GLOSSARY", QPoint(400, 24))},
-        {"title-vocabulary.jpg", {248, 64}, sectionTitle("VOCABULARY", QPoint(376, 24))},
+        {"credit.jpg", drawCredit},
+        {"banner-menu.jpg", drawMenuBanner},
+        {"title-soravin.jpg", readingTitle("SORAVIN")},
+        {"title-kindergarten.jpg", readingTitle("KINDERGARTEN")},
+        {"title-elementary-school.jpg", readingTitle("ELEMENTARY SCHOOL")},
+        {"title-high-school.jpg", readingTitle("HIGH SCHOOL")},
+        {"title-collage-and-university.jpg", readingTitle("COLLAGE AND UNIVERSITY")},
+        {"title-glossary.jpg", sectionTitle("GLOSSARY", QPoint(400, 24))},
+        {"title-vocabulary.jpg", sectionTitle("VOCABULARY", QPoint(376, 24))},
         // button faces, with the sizes of the buttons that show them
         {"face-vyukovy-modul.bmp",
-         {350, 38},
          [](QSize s) {
              return drawModuleFace(s, shownPart(s, {{349, 37}}));
          }},
-        {"face-use-of-english.bmp", {258, 38}, face("Use of English", {{257, 37}})},
-        {"face-reading.bmp", {260, 38}, face("Reading", {{259, 37}})},
-        {"face-listening.bmp", {257, 38}, face("Listening", {{256, 37}})},
-        {"face-writing.bmp", {259, 38}, face("Writing", {{258, 37}})},
-        {"face-speaking.bmp", {260, 38}, face("Speaking", {{259, 37}})},
-        {"face-task-1.bmp", {135, 34}, face("TASK 1", {{134, 33}, {134, 32}})},
-        {"face-task-2.bmp", {135, 34}, face("TASK 2", {{134, 33}, {134, 32}})},
-        {"face-task-3.bmp", {135, 34}, face("TASK 3", {{134, 33}, {132, 32}})},
-        {"face-exercise.bmp", {194, 34}, face("Exercise", {{193, 33}, {191, 32}})},
-        {"face-theory.bmp", {194, 34}, face("Theory", {{193, 33}})},
-        {"face-results.bmp", {150, 34}, face("RESULTS", {{149, 33}, {149, 31}})},
-        {"face-hide.bmp", {150, 34}, face("HIDE", {{149, 33}})},
-        {"face-school-system.bmp", {303, 34}, face("School system", {{300, 33}})},
-        {"face-pre-primary-school.bmp", {306, 34}, face("Pre - Primary school", {{302, 33}})},
-        {"face-primary-school.bmp", {302, 34}, face("Primary school", {{300, 33}})},
-        {"face-secondary-school.bmp", {305, 34}, face("Secondary school", {{302, 33}})},
-        {"face-tertiary-school.bmp", {301, 34}, face("Tertiary school", {{300, 33}})},
-        {"face-key-words.bmp", {139, 30}, face("Key words", {{138, 28}})},
-        {"face-show-text.bmp", {196, 34}, face("Show text", {{192, 32}})},
-        {"face-hide-text.bmp", {192, 34}, face("Hide text", {{191, 32}})},
-        {"face-glossary.bmp", {197, 34}, face("Glossary", {{193, 32}})},
-        {"face-vocabulary.bmp", {194, 34}, face("Vocabulary", {{192, 32}})},
-        {"face-back.bmp", {78, 34}, face("<<", {{75, 32}})},
-        {"face-forward.bmp", {78, 34}, face(">>", {{75, 32}})},
-        {"face-layout.bmp", {151, 34}, face("LAYOUT", {{150, 32}})},
-        {"face-print.bmp", {121, 34}, face("PRINT", {{120, 32}})},
+        {"face-use-of-english.bmp", face("Use of English", {{257, 37}})},
+        {"face-reading.bmp", face("Reading", {{259, 37}})},
+        {"face-listening.bmp", face("Listening", {{256, 37}})},
+        {"face-writing.bmp", face("Writing", {{258, 37}})},
+        {"face-speaking.bmp", face("Speaking", {{259, 37}})},
+        {"face-task-1.bmp", face("TASK 1", {{134, 33}, {134, 32}})},
+        {"face-task-2.bmp", face("TASK 2", {{134, 33}, {134, 32}})},
+        {"face-task-3.bmp", face("TASK 3", {{134, 33}, {132, 32}})},
+        {"face-exercise.bmp", face("Exercise", {{193, 33}, {191, 32}})},
+        {"face-theory.bmp", face("Theory", {{193, 33}})},
+        {"face-results.bmp", face("RESULTS", {{149, 33}, {149, 31}})},
+        {"face-hide.bmp", face("HIDE", {{149, 33}})},
+        {"face-school-system.bmp", face("School system", {{300, 33}})},
+        {"face-pre-primary-school.bmp", face("Pre - Primary school", {{302, 33}})},
+        {"face-primary-school.bmp", face("Primary school", {{300, 33}})},
+        {"face-secondary-school.bmp", face("Secondary school", {{302, 33}})},
+        {"face-tertiary-school.bmp", face("Tertiary school", {{300, 33}})},
+        {"face-key-words.bmp", face("Key words", {{138, 28}})},
+        {"face-show-text.bmp", face("Show text", {{192, 32}})},
+        {"face-hide-text.bmp", face("Hide text", {{191, 32}})},
+        {"face-glossary.bmp", face("Glossary", {{193, 32}})},
+        {"face-vocabulary.bmp", face("Vocabulary", {{192, 32}})},
+        {"face-back.bmp", face("<<", {{75, 32}})},
+        {"face-forward.bmp", face(">>", {{75, 32}})},
+        {"face-layout.bmp", face("LAYOUT", {{150, 32}})},
+        {"face-print.bmp", face("PRINT", {{120, 32}})},
         // plain pictures
-        {"cover.jpg", {838, 277}, drawCover},
-        {"word-box.bmp", {624, 71}, drawWordBox},
-        {"word-table.bmp", {654, 107}, drawWordTable},
-        {"layout-sheet.jpg", {522, 566}, drawLayoutSheet},
+        {"cover.jpg", drawCover},
+        {"word-box.bmp", drawWordBox},
+        {"word-table.bmp", drawWordTable},
+        {"layout-sheet.jpg", drawLayoutSheet},
         // illustrations
         // the Writing window shows the photograph's left 561 columns
-        {"photo-computer-classroom.jpg",
-         {598, 335},
-         sceneIn(Scene::ComputerClassroom, QRect(0, 0, 561, 335))},
-        {"task-computer-classroom.jpg", {284, 157}, scene(Scene::ComputerClassroom)},
-        {"task-seminar-ring.jpg", {284, 157}, scene(Scene::SeminarRing)},
-        {"task-apron-demonstration.jpg", {284, 157}, scene(Scene::ApronDemonstration)},
-        {"task-woodwork.jpg", {284, 157}, scene(Scene::Woodwork)},
-        {"task-library-laptop.jpg", {284, 157}, scene(Scene::LibraryLaptop)},
-        {"task-lecture-room.jpg", {284, 157}, scene(Scene::LectureRoom)},
-        {"task-blackboard.jpg", {284, 157}, scene(Scene::Blackboard)},
-        {"task-classroom-rows.jpg", {284, 157}, scene(Scene::ClassroomRows)},
-        {"task-slide-talk.jpg", {284, 157}, scene(Scene::SlideTalk)},
+        {"photo-computer-classroom.jpg", sceneIn(Scene::ComputerClassroom, QRect(0, 0, 561, 335))},
+        {"task-computer-classroom.jpg", scene(Scene::ComputerClassroom)},
+        {"task-seminar-ring.jpg", scene(Scene::SeminarRing)},
+        {"task-apron-demonstration.jpg", scene(Scene::ApronDemonstration)},
+        {"task-woodwork.jpg", scene(Scene::Woodwork)},
+        {"task-library-laptop.jpg", scene(Scene::LibraryLaptop)},
+        {"task-lecture-room.jpg", scene(Scene::LectureRoom)},
+        {"task-blackboard.jpg", scene(Scene::Blackboard)},
+        {"task-classroom-rows.jpg", scene(Scene::ClassroomRows)},
+        {"task-slide-talk.jpg", scene(Scene::SlideTalk)},
     };
     return all;
 }
@@ -244,15 +241,34 @@ int main(int argc, char *argv[])
     if (!out.isEmpty())
         QDir().mkpath(out);
 
+    // Every picture of the table is drawn, and nothing else.
+    for (const Drawing &drawing : drawings()) {
+        if (std::none_of(
+                std::begin(builtInPictures), std::end(builtInPictures),
+                [&drawing](const BuiltInPicture &pic) { return drawing.name == pic.name; })) {
+            std::fprintf(stderr, "picgen: %s is drawn but not built in\n",
+                         qPrintable(drawing.name));
+            return 1;
+        }
+    }
     std::vector<std::pair<QString, QImage>> drawn;
-    for (const Picture &pic : pictures()) {
-        if (parser.isSet("only") && !pic.name.contains(parser.value("only")))
+    for (const BuiltInPicture &pic : builtInPictures) {
+        const QString picName = QString::fromLatin1(pic.name);
+        if (parser.isSet("only") && !picName.contains(parser.value("only")))
             continue;
+        const auto drawing =
+            std::find_if(drawings().begin(), drawings().end(),
+                         [&picName](const Drawing &d) { return d.name == picName; });
+        if (drawing == drawings().end()) {
+            std::fprintf(stderr, "picgen: no drawing for %s\n", pic.name);
+            return 1;
+        }
+        const QSize size(pic.width, pic.height);
         for (int scale : {1, 2}) {
             setDrawingScale(scale);
-            const QImage img = pic.draw(pic.size);
-            const QString name = fileNameAtScale(pic.name, scale);
-            if (img.size() != pic.size * scale) {
+            const QImage img = drawing->draw(size);
+            const QString name = fileNameAtScale(picName, scale);
+            if (img.size() != size * scale) {
                 std::fprintf(stderr, "picgen: %s drawn at the wrong size\n", qPrintable(name));
                 return 1;
             }
@@ -261,7 +277,7 @@ int main(int argc, char *argv[])
                 return 1;
             }
             if (scale == 1)
-                drawn.emplace_back(pic.name, img);
+                drawn.emplace_back(picName, img);
         }
     }
     setDrawingScale(1);
