@@ -4,6 +4,7 @@
 #include "app/windowset.h"
 #include "check/datacheck.h"
 #include "toolkit/tapplication.h"
+#include "toolkit/tform.h"
 
 #include <QApplication>
 #include <QDir>
@@ -117,6 +118,8 @@ int main(int argc, char *argv[])
     qInstallMessageHandler(quietQt);
     int qtArgc = 1;
     QApplication qt(qtArgc, argv);
+    // At their designed sizes: a learner with a smaller screen sees the same lines, smaller.
+    TForm::setScreenFitting(false);
     options.folder = QDir::currentPath();
     options.sampleFolder = sampleFolder();
     TApplication application;

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTest>
 #include <QTextEdit>
@@ -42,7 +43,25 @@ private slots:
     void fittingScale();
     void everyWindowWhole();
     void anotherScreenWithRoom();
+    void designedSizeForTheCheck();
 };
+
+void TestSmallScreen::designedSizeForTheCheck()
+{
+    // The teacher's check measures the texts in windows at their designed size, whatever the
+    // screen it runs on.
+    TForm::setScreenFitting(false);
+    const auto fittingAgain = qScopeGuard([] { TForm::setScreenFitting(true); });
+    DataFolder folder;
+    folder.copySampleData();
+    StartedProgram program(folder.path());
+    for (TForm *form : Application->Forms()) {
+        form->Show();
+        QCOMPARE(form->scale(), 1.0);
+        QCOMPARE(form->size(), form->description().clientSize);
+        form->Hide();
+    }
+}
 
 void TestSmallScreen::fittingScale_data()
 {

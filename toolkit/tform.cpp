@@ -23,6 +23,7 @@ bool designsChecked = false;
 #else
 bool designsChecked = true;
 #endif
+bool screenFitting = true;
 
 // Pictures and captions are painted beneath every button, field and panel.
 bool liesBeneath(const TControlDesign &control)
@@ -142,6 +143,11 @@ void TForm::build(TFormHost *host)
         QCoreApplication::removePostedEvents(control, QEvent::PolishRequest);
 }
 
+void TForm::setScreenFitting(bool on)
+{
+    screenFitting = on;
+}
+
 double TForm::fittingScale(QSize clientSize, QSize frame, QSize available)
 {
     if (clientSize.isEmpty())
@@ -164,7 +170,7 @@ void TForm::fitScreen(bool place)
     // Before the window is first shown its frame is not known: a usual title bar and border.
     const QSize frame = m_shownBefore ? frameGeometry().size() - size() : QSize(8, 31);
     const QRect free = screen->availableGeometry();
-    const double scale = fittingScale(m_design.clientSize, frame, free.size());
+    const double scale = screenFitting ? fittingScale(m_design.clientSize, frame, free.size()) : 1;
     const bool changed = scale != m_scale;
     if (changed)
         applyScale(scale);

@@ -36,6 +36,9 @@ public:
     // not fit the free part of its screen (never below smallestScale).
     double scale() const { return m_scale; }
     static constexpr double smallestScale = 0.6;
+    // Whether windows are drawn smaller to fit their screens (the default); the teacher's
+    // check measures every window at its designed size.
+    static void setScreenFitting(bool on);
     // The factor at which a window of a client size, with a frame of that much, fits an area.
     static double fittingScale(QSize clientSize, QSize frame, QSize available);
 
