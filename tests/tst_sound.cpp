@@ -304,11 +304,14 @@ void TestSound::movesAndPlaysSlowerAsHeard()
     QElapsedTimer clock;
     clock.start();
     const qint64 from = m_device->position();
-    QList<qint16> heard = listen(4500);
+    QList<qint16> heard = listen(5500);
     const qint64 moved = m_device->position() - from;
     const qint64 took = clock.elapsed();
     HeardSteps steps(heard);
-    QVERIFY2(steps.lasting(2) >= 12 && steps.lasting(2) <= 15, qPrintable(steps.describe()));
+    // Two whole steps: 2.67 s, where at the recording's own speed they would take 2.
+    const int twoSteps = steps.lasting(2) + steps.lasting(3);
+    QVERIFY2(steps.lasting(2) > 0 && steps.lasting(3) > 0 && twoSteps >= 24 && twoSteps <= 30,
+             qPrintable(steps.describe()));
     QVERIFY2(longestSilenceMs(heard) < 200, qPrintable(QString::number(longestSilenceMs(heard))));
     // The place moves on at 0.75 seconds a second.
     QVERIFY2(std::abs(double(moved) / double(took) - 0.75) < 0.06,
