@@ -61,13 +61,23 @@ struct HeardSteps
             pitches << pitch;
         }
     }
-    // How many tenths a step lasted: from its first tenth to the first of the step after it,
+    // Where a step begins, from a tenth on: its first two tenths in a row, so that a lone
+    // tenth of a stutter is no beginning; -1 when it never does.
+    qsizetype startOf(int step, qsizetype from = 0) const
+    {
+        for (qsizetype i = std::max<qsizetype>(0, from); i + 1 < tenths.size(); ++i) {
+            if (tenths[i] == step && tenths[i + 1] == step)
+                return i;
+        }
+        return -1;
+    }
+    // How many tenths a step lasted, from its beginning (from a tenth on) to the next step's,
     // so that a stutter of a busy machine inside it does not cut it short; 0 when it was not
     // heard whole. A step counts only when most of its tenths were heard at its pitch.
-    int lasting(int step) const
+    int lasting(int step, qsizetype from = 0) const
     {
-        const qsizetype first = tenths.indexOf(step);
-        const qsizetype next = first < 0 ? -1 : tenths.indexOf(step + 1, first);
+        const qsizetype first = startOf(step, from);
+        const qsizetype next = first < 0 ? -1 : startOf(step + 1, first + 1);
         if (next < 0 || 2 * tenths.mid(first, next - first).count(step) <= next - first)
             return 0;
         return int(next - first);
@@ -279,13 +289,18 @@ void TestSound::movesAndPlaysSlowerAsHeard()
         return heard;
     };
     listen(600);
-    // A whole step heard after a move: the one after the step of the new place.
+    // The two whole steps after the step of the new place, heard after a move, each at its
+    // pitch, two seconds together.
     auto moveAndHear = [&](qint64 ms) {
         m_device->seek(ms);
         const int next = int(ms / 1000) + 1;
-        const QList<qint16> heard = listen(3800);
+        const QList<qint16> heard = listen(4800);
         const HeardSteps steps(heard);
-        QVERIFY2(steps.lasting(next) >= 8 && steps.lasting(next) <= 12,
+        // The second step is looked for after the first: the sound before the move may have held it.
+        const qsizetype first = steps.startOf(next);
+        const int twoSteps = steps.lasting(next) + steps.lasting(next + 1, first);
+        QVERIFY2(steps.lasting(next) > 0 && steps.lasting(next + 1, first) > 0 && twoSteps >= 18 &&
+                     twoSteps <= 23,
                  qPrintable(QStringLiteral("step %1 after a move to %2 ms: %3")
                                                       .arg(next).arg(ms).arg(steps.describe())));
         QVERIFY2(longestSilenceMs(heard) < 200,
@@ -309,22 +324,27 @@ void TestSound::movesAndPlaysSlowerAsHeard()
     const qint64 took = clock.elapsed();
     HeardSteps steps(heard);
     // Two whole steps: 2.67 s, where at the recording's own speed they would take 2.
-    const int twoSteps = steps.lasting(2) + steps.lasting(3);
-    QVERIFY2(steps.lasting(2) > 0 && steps.lasting(3) > 0 && twoSteps >= 24 && twoSteps <= 30,
+    const qsizetype first = steps.startOf(2);
+    const int twoSteps = steps.lasting(2) + steps.lasting(3, first);
+    QVERIFY2(steps.lasting(2) > 0 && steps.lasting(3, first) > 0 && twoSteps >= 24 && twoSteps <= 30,
              qPrintable(steps.describe()));
     QVERIFY2(longestSilenceMs(heard) < 200, qPrintable(QString::number(longestSilenceMs(heard))));
     // The place moves on at 0.75 seconds a second.
     QVERIFY2(std::abs(double(moved) / double(took) - 0.75) < 0.06,
              qPrintable(QStringLiteral("%1 ms in %2 ms").arg(moved).arg(took)));
 
-    // Normal speed again: the next whole step lasts a second.
+    // Normal speed again: the next two whole steps last two seconds.
     m_device->setSpeed(1);
     QTRY_COMPARE(m_device->speed(), 1.0);
     const int next = int(m_device->position() / 1000) + 1;
-    QVERIFY(next < stepCount);
-    heard = listen(4500);
+    QVERIFY(next + 2 < stepCount);
+    heard = listen(5000);
     steps = HeardSteps(heard);
-    QVERIFY2(steps.lasting(next) >= 9 && steps.lasting(next) <= 12, qPrintable(steps.describe()));
+    const qsizetype nextStart = steps.startOf(next);
+    const int normalSteps = steps.lasting(next) + steps.lasting(next + 1, nextStart);
+    QVERIFY2(steps.lasting(next) > 0 && steps.lasting(next + 1, nextStart) > 0 &&
+                 normalSteps >= 18 && normalSteps <= 23,
+             qPrintable(steps.describe()));
     QVERIFY2(longestSilenceMs(heard) < 200, qPrintable(QString::number(longestSilenceMs(heard))));
 }
 
