@@ -210,8 +210,7 @@ TPositionBar::TPositionBar(QWidget *parent) : QWidget(parent)
     connect(m_speed, &QAbstractButton::clicked, this, [this] {
         if (m_player)
             m_player->setSpeed(m_player->speed() == 1 ? slowSpeed : 1);
-        // The face follows the player's report, not the click.
-        m_speed->showSpeed(m_player ? m_player->speed() : 1);
+        // The face follows the player's report (refresh), not the click.
     });
     refresh();
 }
