@@ -44,6 +44,9 @@ void checkTimings(const DataCheckOptions &options, DataCheckReport &report)
     const TimingsFile timings = readTimingsFile();
     if (!timings.found)
         return;
+    // The timings are a file the program reads like the texts, so they count among the files
+    // checked.
+    ++report.filesChecked;
     QString path = QFile::decodeName(timings.localPath);
     if (path.startsWith(QStringLiteral("./")))
         path.remove(0, 2);

@@ -92,7 +92,7 @@ echo "menu entry: Exec=$exec_line Path=$path"
 # The unpacked check passes the unpacked sample folder, and names it as the place to copy a
 # missing file from.
 check="$("$x/usr/bin/soravin-check" "$x$path")" || fail "soravin-check in $path: $check"
-[ "$(tail -n 1 <<<"$check")" = "All 20 files the program reads will show as meant." ] ||
+[ "$(tail -n 1 <<<"$check")" = "All 21 files the program reads will show as meant." ] ||
     fail "soravin-check in $path: $check"
 mkdir -p "$work/empty/texty"
 missing="$("$x/usr/bin/soravin-check" "$work/empty" | head -n 1)" || true

@@ -77,7 +77,11 @@ void writeSoundFolder(DataFolder &folder)
     folder.write(localName(DataFiles::recording), sampleBytes("poslech/audio.mp3"));
 }
 
+// The summary of a folder in which every file shows as meant: the texts and the recording, and
+// the recording's timings where the folder has them (the sample folder has).
 const QString allShow = QStringLiteral("All 20 files the program reads will show as meant.");
+const QString allShowWithTimings =
+    QStringLiteral("All 21 files the program reads will show as meant.");
 
 // Where the check tells the teacher to copy a file or folder from, when the program is not
 // installed.
@@ -812,7 +816,7 @@ void TestCheck::sampleFolderPasses()
                  .match(run.lines.first())
                  .hasMatch(),
              qPrintable(run.lines.first()));
-    QCOMPARE(run.lines.last(), allShow);
+    QCOMPARE(run.lines.last(), allShowWithTimings);
 }
 
 void TestCheck::fixGivesBackWindows1250()
@@ -835,12 +839,12 @@ void TestCheck::fixGivesBackWindows1250()
     const CheckRun before = runCheck({}, folder.path());
     QCOMPARE(before.status, 1);
     QCOMPARE(before.lines.last(),
-             QStringLiteral("%1 of the lines above need your attention (20 files checked).")
+             QStringLiteral("%1 of the lines above need your attention (21 files checked).")
                  .arg(utf8.size()));
 
     const CheckRun fixed = runCheck({QStringLiteral("--fix"), folder.path()}, QDir::tempPath());
     QCOMPARE(fixed.status, 0);
-    QCOMPARE(fixed.lines.last(), allShow);
+    QCOMPARE(fixed.lines.last(), allShowWithTimings);
     for (const QString &name : utf8.keys()) {
         QFile rewritten(folder.path() + u'/' + name);
         QVERIFY(rewritten.open(QIODevice::ReadOnly));
@@ -1426,10 +1430,13 @@ void TestCheck::timings()
     QVERIFY2(!run.lines.isEmpty(), qPrintable(run.errors));
     if (line.isEmpty()) {
         QCOMPARE(run.status, 0);
-        QCOMPARE(run.lines.last(), allShow);
+        QCOMPARE(run.lines.last(), timings.isEmpty() ? allShow : allShowWithTimings);
         return;
     }
     QCOMPARE(run.status, 1);
+    // The timings are counted among the files checked.
+    QVERIFY2(run.lines.last().endsWith(QStringLiteral("(21 files checked).")),
+             qPrintable(run.lines.last()));
     line.replace(QStringLiteral("{folder}"), QRegularExpression::escape(folder.path()));
     const QRegularExpression expected(QStringLiteral("\\A") + line + QStringLiteral("\\z"));
     const QStringList problems = run.lines.filter(QStringLiteral("poslech/audio.vtt"));
