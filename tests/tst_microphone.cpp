@@ -126,10 +126,14 @@ void TestMicrophone::playBackRightAfterStop()
         QTRY_COMPARE_WITH_TIMEOUT(recorder->mode(), TSoundRecorder::Mode::Recording, 3000);
         QTRY_VERIFY_WITH_TIMEOUT(recorder->meterLevel() > 0.05, 5000);
         QTest::qWait(3000);
+        QElapsedTimer sinceStop;
+        sinceStop.start();
         recorder->button(TRecorder::StopButton)->click();
+        // Pressed the moment it can be: the monitor's silence is judged after the press (it
+        // may come a second late), as awaitSound wants silence before the take's sound.
         QTRY_VERIFY_WITH_TIMEOUT(recorder->button(TRecorder::PlayBackButton)->isEnabled(), 3000);
-        QVERIFY(monitor.silentFor(100));
         recorder->button(TRecorder::PlayBackButton)->click();
+        qInfo("take %d: Play back pressed %lld ms after Stop", take, sinceStop.elapsed());
         const QList<qint16> heard = monitor.awaitSound(5000, 2 * monitorRate);
         QCOMPARE(m_messages, QStringList{});
         QVERIFY2(heard.size() == 2 * monitorRate,
