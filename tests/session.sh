@@ -157,6 +157,10 @@ sound_start() {
         daemon pipewire pipewire
         wait_until 20 test -S "$XDG_RUNTIME_DIR/pipewire-0" || { sound_failed; return 1; }
         daemon wireplumber wireplumber
+        # pipewire-pulse makes its folder only when it finds none, and gives up when the folder
+        # comes between its look and its mkdir, as pactl's polling below makes it: it is made
+        # first.
+        mkdir -p -m 700 "$XDG_RUNTIME_DIR/pulse"
         daemon pipewire-pulse pipewire-pulse
         wait_until 20 pactl info || { sound_failed; return 1; }
         # Described as PulseAudio describes it, for the program's list of outputs.
