@@ -21,6 +21,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include <algorithm>
 #include <array>
@@ -112,13 +113,13 @@ QList<TCue> timeSentences(const QStringList &sentences, const QList<THeardWord> 
     // The transcript's words, each with its sentence.
     QStringList words;
     QList<qsizetype> sentenceOf;
-    QList<bool> opens;
+    QList<qsizetype> place; // in its sentence
     for (qsizetype s = 0; s < sentences.size(); ++s) {
         const QStringList own = spokenWords(sentences[s]);
         for (qsizetype k = 0; k < own.size(); ++k) {
             words += own[k];
             sentenceOf += s;
-            opens += k == 0;
+            place += k;
         }
     }
     // The longest common run of words, by the table of its lengths from the end.
@@ -137,7 +138,7 @@ QList<TCue> timeSentences(const QStringList &sentences, const QList<THeardWord> 
     {
         qsizetype first = -1;
         qsizetype last = -1;
-        bool fromItsFirstWord = false;
+        qsizetype firstWord = 0; // in the sentence, of the first heard
     };
     QList<Span> spans(sentences.size());
     QList<bool> matched(m, false);
@@ -146,7 +147,7 @@ QList<TCue> timeSentences(const QStringList &sentences, const QList<THeardWord> 
             Span &span = spans[sentenceOf[i]];
             if (span.first < 0) {
                 span.first = j;
-                span.fromItsFirstWord = opens[i];
+                span.firstWord = place[i];
             }
             span.last = j;
             matched[j] = true;
@@ -159,7 +160,7 @@ QList<TCue> timeSentences(const QStringList &sentences, const QList<THeardWord> 
         }
     }
     auto pauseBefore = [&heard](qsizetype j) {
-        return j == 0 || heard[j].startMs - heard[j - 1].endMs >= pauseMs;
+        return j == 0 ? std::numeric_limits<qint64>::max() : heard[j].startMs - heard[j - 1].endMs;
     };
 
     QList<TCue> cues;
@@ -168,41 +169,58 @@ QList<TCue> timeSentences(const QStringList &sentences, const QList<THeardWord> 
     for (qsizetype s = 0; s < sentences.size(); ++s) {
         qsizetype first = spans[s].first;
         qsizetype last = spans[s].last;
-        if (first >= 0 && !spans[s].fromItsFirstWord) {
-            // Its first words were heard as others, right before the first one heard.
-            while (first - 1 > lastHeard && !matched[first - 1] && !pauseBefore(first))
+        qint64 firstStart = first >= 0 ? heard[first].startMs : 0;
+        if (first >= 0 && spans[s].firstWord > 0) {
+            // Its first words were heard as others, right before the first one heard; or not
+            // heard at all, and then they took the time of their letters.
+            while (first - 1 > lastHeard && !matched[first - 1] && pauseBefore(first) < pauseMs)
                 --first;
+            if (first < spans[s].first) {
+                firstStart = heard[first].startMs;
+            } else {
+                const QStringList own = spokenWords(sentences[s]);
+                for (qsizetype k = 0; k < spans[s].firstWord; ++k)
+                    firstStart -= (own[k].size() + 1) * letterMs;
+            }
         } else if (first < 0) {
-            // Heard as other words, after a pause and before the next sentence's.
+            // Heard as other words: those after the longest pause in its place, before the
+            // next sentence's.
             qsizetype next = m;
             for (qsizetype t = s + 1; t < sentences.size() && next == m; ++t) {
                 if (spans[t].first >= 0)
                     next = spans[t].first;
             }
-            for (qsizetype j = lastHeard + 1; j < next && first < 0; ++j) {
-                if (!matched[j] && pauseBefore(j))
+            for (qsizetype j = lastHeard + 1; j < next; ++j) {
+                if (!matched[j] && pauseBefore(j) >= pauseMs &&
+                    (first < 0 || pauseBefore(j) > pauseBefore(first)))
                     first = j;
             }
             if (first >= 0) {
+                firstStart = heard[first].startMs;
                 last = first;
-                while (last + 1 < next && !matched[last + 1] && !pauseBefore(last + 1))
+                while (last + 1 < next && !matched[last + 1] && pauseBefore(last + 1) < pauseMs)
                     ++last;
             } else {
-                // Nothing heard in its place: it shares the time by its length.
+                // Nothing heard in its place: it takes the time of its letters, in the middle
+                // of the silence before the next sentence, or after the last one.
                 const qint64 nextStart = next < m ? heard[next].startMs : -1;
                 const qint64 wanted = sentences[s].size() * letterMs;
                 if (nextStart >= 0 && nextStart - lastEnd < wanted / 2)
                     continue; // no room: it cannot have been said there
+                const qint64 start =
+                    nextStart >= 0
+                        ? lastEnd + std::max<qint64>(0, (nextStart - lastEnd - wanted) / 2)
+                        : lastEnd;
                 const qint64 end =
-                    nextStart >= 0 ? std::min(nextStart, lastEnd + wanted) : lastEnd + wanted;
-                cues += TCue{lastEnd, end, sentences[s]};
+                    nextStart >= 0 ? std::min(nextStart, start + wanted) : start + wanted;
+                cues += TCue{start, end, sentences[s]};
                 lastEnd = end;
                 continue;
             }
         }
         // A sentence starts a moment before its first word is heard: the breath, the first
         // sound's onset that the recogniser gives to the silence before it.
-        const qint64 start = std::max(heard[first].startMs - onsetMs, lastEnd);
+        const qint64 start = std::max(firstStart - onsetMs, lastEnd);
         const qint64 end = std::max(heard[last].endMs, start);
         cues += TCue{start, end, sentences[s]};
         lastEnd = end;

@@ -36,9 +36,10 @@ QList<THeardWord> readHeardWords(const QByteArray &output);
 
 // The cues of the sentences, one for each sentence that could be placed, in order. A sentence
 // whose first words were heard as others starts with those others, as long as no pause parts
-// them from its first word heard; a sentence none of whose words was heard starts with the
-// first word heard after a pause in its place, or, where nothing was, shares the time by its
-// length.
+// them from its first word heard, and where they were not heard at all, as long before it as
+// their letters take. A sentence none of whose words was heard starts with the words heard
+// after the longest pause in its place; where there are none, it takes the time of its letters
+// in the middle of the silence there.
 QList<TCue> timeSentences(const QStringList &sentences, const QList<THeardWord> &heard);
 
 // A language model of the transcript's own sentences for the recogniser, in the ARPA text
