@@ -162,22 +162,33 @@ QList<TCue> timeSentences(const QStringList &sentences, const QList<THeardWord> 
     auto pauseBefore = [&heard](qsizetype j) {
         return j == 0 ? std::numeric_limits<qint64>::max() : heard[j].startMs - heard[j - 1].endMs;
     };
+    // Where each sentence heard begins: with the words heard as its first ones, right before
+    // its first word heard with no pause between. Found before all else, so that a sentence
+    // not heard before it does not take them.
+    QList<qsizetype> opening(sentences.size(), -1);
+    for (qsizetype s = 0, before = -1; s < sentences.size(); ++s) {
+        qsizetype first = spans[s].first;
+        if (first < 0)
+            continue;
+        if (spans[s].firstWord > 0) {
+            while (first - 1 > before && !matched[first - 1] && pauseBefore(first) < pauseMs)
+                --first;
+        }
+        opening[s] = first;
+        before = spans[s].last;
+    }
 
     QList<TCue> cues;
     qint64 lastEnd = 0;
     qsizetype lastHeard = -1; // the last word heard that a sentence before took
     for (qsizetype s = 0; s < sentences.size(); ++s) {
-        qsizetype first = spans[s].first;
+        qsizetype first = opening[s];
         qsizetype last = spans[s].last;
         qint64 firstStart = first >= 0 ? heard[first].startMs : 0;
         if (first >= 0 && spans[s].firstWord > 0) {
-            // Its first words were heard as others, right before the first one heard; or not
-            // heard at all, and then they took the time of their letters.
-            while (first - 1 > lastHeard && !matched[first - 1] && pauseBefore(first) < pauseMs)
-                --first;
-            if (first < spans[s].first) {
-                firstStart = heard[first].startMs;
-            } else {
+            // Its first words were heard as others, or not heard at all, and then they took
+            // the time of their letters.
+            if (first == spans[s].first) {
                 const QStringList own = spokenWords(sentences[s]);
                 for (qsizetype k = 0; k < spans[s].firstWord; ++k)
                     firstStart -= (own[k].size() + 1) * letterMs;
@@ -187,8 +198,8 @@ QList<TCue> timeSentences(const QStringList &sentences, const QList<THeardWord> 
             // next sentence's.
             qsizetype next = m;
             for (qsizetype t = s + 1; t < sentences.size() && next == m; ++t) {
-                if (spans[t].first >= 0)
-                    next = spans[t].first;
+                if (opening[t] >= 0)
+                    next = opening[t];
             }
             for (qsizetype j = lastHeard + 1; j < next; ++j) {
                 if (!matched[j] && pauseBefore(j) >= pauseMs &&

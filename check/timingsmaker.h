@@ -38,8 +38,8 @@ QList<THeardWord> readHeardWords(const QByteArray &output);
 // whose first words were heard as others starts with those others, as long as no pause parts
 // them from its first word heard, and where they were not heard at all, as long before it as
 // their letters take. A sentence none of whose words was heard starts with the words heard
-// after the longest pause in its place; where there are none, it takes the time of its letters
-// in the middle of the silence there.
+// after the longest pause in its place (not those that the next sentence begins with); where
+// there are none, it takes the time of its letters in the middle of the silence there.
 QList<TCue> timeSentences(const QStringList &sentences, const QList<THeardWord> &heard);
 
 // A language model of the transcript's own sentences for the recogniser, in the ARPA text

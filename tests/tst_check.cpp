@@ -1569,6 +1569,11 @@ void TestCheck::sentencesTimedByWhatWasHeard_data()
         << "hello 1000 1300, there 1300 1700, how 2500 2700, old 2700 2900, are 2900 3000, "
            "you 3000 3300, um 3550 3650, mine 4000 4200, do 4200 4400"
         << QStringList{"850 1700", "2350 3300", "3850 4400"};
+    QTest::newRow("a sentence heard as other words, before one whose first word was")
+        << QStringList{"Hello there.", "Fine.", "How old are you?"}
+        << "hello 1000 1300, there 1300 1700, mine 2500 2700, hat 3600 3700, old 3700 3900, "
+           "are 3900 4000, you 4000 4300"
+        << QStringList{"850 1700", "2350 2700", "3450 4300"};
     QTest::newRow("a sentence not heard at all, in the middle of the silence")
         << QStringList{"Hello there.", "Fine.", "How old are you?"}
         << "hello 1000 1300, there 1300 1700, how 3000 3200, old 3200 3400, are 3400 3500, "
