@@ -16,8 +16,10 @@
 #include <QStringEncoder>
 #include <QtTest>
 
+#include <cmath>
 #include <csignal>
 #include <cstring>
+#include <functional>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
