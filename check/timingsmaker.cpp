@@ -15,13 +15,17 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include <algorithm>
+#include <array>
+#include <map>
 #include <optional>
 
 namespace {
@@ -30,6 +34,8 @@ namespace {
 constexpr qint64 letterMs = 60;
 // How much earlier than its first word a sentence starts.
 constexpr qint64 onsetMs = 150;
+// The shortest silence between two words heard that parts two sentences.
+constexpr qint64 pauseMs = 200;
 
 QString stamp(qint64 ms)
 {
@@ -107,10 +113,13 @@ QList<TCue> timeSentences(const QStringList &sentences, const QList<THeardWord> 
     // The transcript's words, each with its sentence.
     QStringList words;
     QList<qsizetype> sentenceOf;
+    QList<qsizetype> place; // in its sentence
     for (qsizetype s = 0; s < sentences.size(); ++s) {
-        for (const QString &word : spokenWords(sentences[s])) {
-            words += word;
+        const QStringList own = spokenWords(sentences[s]);
+        for (qsizetype k = 0; k < own.size(); ++k) {
+            words += own[k];
             sentenceOf += s;
+            place += k;
         }
     }
     // The longest common run of words, by the table of its lengths from the end.
@@ -124,19 +133,24 @@ QList<TCue> timeSentences(const QStringList &sentences, const QList<THeardWord> 
                                                  : std::max(at(i + 1, j), at(i, j + 1));
         }
     }
-    // Each sentence's first and last word heard.
+    // Each sentence's first and last word heard, as places in what was heard.
     struct Span
     {
-        std::optional<qint64> start;
-        std::optional<qint64> end;
+        qsizetype first = -1;
+        qsizetype last = -1;
+        qsizetype firstWord = 0; // in the sentence, of the first heard
     };
     QList<Span> spans(sentences.size());
+    QList<bool> matched(m, false);
     for (qsizetype i = 0, j = 0; i < n && j < m;) {
         if (words[i] == heard[j].word) {
             Span &span = spans[sentenceOf[i]];
-            if (!span.start)
-                span.start = heard[j].startMs;
-            span.end = heard[j].endMs;
+            if (span.first < 0) {
+                span.first = j;
+                span.firstWord = place[i];
+            }
+            span.last = j;
+            matched[j] = true;
             ++i;
             ++j;
         } else if (at(i + 1, j) >= at(i, j + 1)) {
@@ -145,31 +159,183 @@ QList<TCue> timeSentences(const QStringList &sentences, const QList<THeardWord> 
             ++j;
         }
     }
-    // A sentence not heard at all is placed between its neighbours by its length.
+    auto pauseBefore = [&heard](qsizetype j) {
+        return j == 0 ? std::numeric_limits<qint64>::max() : heard[j].startMs - heard[j - 1].endMs;
+    };
+    // Where each sentence heard begins: with the words heard as its first ones, right before
+    // its first word heard with no pause between. Found before all else, so that a sentence
+    // not heard before it does not take them.
+    QList<qsizetype> opening(sentences.size(), -1);
+    for (qsizetype s = 0, before = -1; s < sentences.size(); ++s) {
+        qsizetype first = spans[s].first;
+        if (first < 0)
+            continue;
+        if (spans[s].firstWord > 0) {
+            while (first - 1 > before && !matched[first - 1] && pauseBefore(first) < pauseMs)
+                --first;
+        }
+        opening[s] = first;
+        before = spans[s].last;
+    }
+
     QList<TCue> cues;
     qint64 lastEnd = 0;
+    qsizetype lastHeard = -1; // the last word heard that a sentence before took
     for (qsizetype s = 0; s < sentences.size(); ++s) {
-        Span span = spans[s];
-        if (!span.start) {
-            qint64 nextStart = -1;
-            for (qsizetype t = s + 1; t < sentences.size() && nextStart < 0; ++t) {
-                if (spans[t].start)
-                    nextStart = *spans[t].start;
+        qsizetype first = opening[s];
+        qsizetype last = spans[s].last;
+        qint64 firstStart = first >= 0 ? heard[first].startMs : 0;
+        if (first >= 0 && spans[s].firstWord > 0) {
+            // Its first words were heard as others, or not heard at all, and then they took
+            // the time of their letters.
+            if (first == spans[s].first) {
+                const QStringList own = spokenWords(sentences[s]);
+                for (qsizetype k = 0; k < spans[s].firstWord; ++k)
+                    firstStart -= (own[k].size() + 1) * letterMs;
             }
-            const qint64 wanted = sentences[s].size() * letterMs;
-            if (nextStart >= 0 && nextStart - lastEnd < wanted / 2)
-                continue; // no room: it cannot have been said there
-            span.start = lastEnd;
-            span.end = nextStart >= 0 ? std::min(nextStart, lastEnd + wanted) : lastEnd + wanted;
+        } else if (first < 0) {
+            // Heard as other words: those after the longest pause in its place, before the
+            // next sentence's.
+            qsizetype next = m;
+            for (qsizetype t = s + 1; t < sentences.size() && next == m; ++t) {
+                if (opening[t] >= 0)
+                    next = opening[t];
+            }
+            for (qsizetype j = lastHeard + 1; j < next; ++j) {
+                if (!matched[j] && pauseBefore(j) >= pauseMs &&
+                    (first < 0 || pauseBefore(j) > pauseBefore(first)))
+                    first = j;
+            }
+            if (first >= 0) {
+                firstStart = heard[first].startMs;
+                last = first;
+                while (last + 1 < next && !matched[last + 1] && pauseBefore(last + 1) < pauseMs)
+                    ++last;
+            } else {
+                // Nothing heard in its place: it takes the time of its letters, in the middle
+                // of the silence before the next sentence, or after the last one.
+                const qint64 nextStart = next < m ? heard[next].startMs : -1;
+                const qint64 wanted = sentences[s].size() * letterMs;
+                if (nextStart >= 0 && nextStart - lastEnd < wanted / 2)
+                    continue; // no room: it cannot have been said there
+                const qint64 start =
+                    nextStart >= 0
+                        ? lastEnd + std::max<qint64>(0, (nextStart - lastEnd - wanted) / 2)
+                        : lastEnd;
+                const qint64 end =
+                    nextStart >= 0 ? std::min(nextStart, start + wanted) : start + wanted;
+                cues += TCue{start, end, sentences[s]};
+                lastEnd = end;
+                continue;
+            }
         }
         // A sentence starts a moment before its first word is heard: the breath, the first
         // sound's onset that the recogniser gives to the silence before it.
-        const qint64 start = std::max(*span.start - (spans[s].start ? onsetMs : 0), lastEnd);
-        const qint64 end = std::max(*span.end, start);
+        const qint64 start = std::max(firstStart - onsetMs, lastEnd);
+        const qint64 end = std::max(heard[last].endMs, start);
         cues += TCue{start, end, sentences[s]};
         lastEnd = end;
+        lastHeard = last;
     }
     return cues;
+}
+
+QByteArray transcriptLanguageModel(const QStringList &sentences, const QStringList &known)
+{
+    using Gram = QStringList;
+    constexpr int order = 3;
+    // The share of each seen count given to what was not seen after the same words.
+    constexpr double discount = 0.5;
+    const QSet<QString> vocabulary(known.cbegin(), known.cend());
+    std::array<std::map<Gram, int>, order> counts;
+    for (const QString &sentence : sentences) {
+        Gram words{QStringLiteral("<s>")};
+        for (const QString &word : spokenWords(sentence)) {
+            if (vocabulary.contains(word))
+                words += word;
+        }
+        words += QStringLiteral("</s>");
+        for (int n = 1; n <= order; ++n) {
+            for (qsizetype i = 0; i + n <= words.size(); ++i)
+                ++counts[n - 1][words.mid(i, n)];
+        }
+    }
+    // Unigrams by their counts ("<s>" is never heard, only followed); higher orders
+    // discounted, the rest left to the order below through the back-off weight of the words
+    // before.
+    std::array<std::map<Gram, double>, order> probability;
+    std::array<std::map<Gram, double>, order> backOff;
+    int total = 0;
+    for (const auto &[gram, count] : counts[0]) {
+        if (gram.front() != u"<s>")
+            total += count;
+    }
+    for (const auto &[gram, count] : counts[0])
+        probability[0][gram] = gram.front() == u"<s>" ? 0.0 : double(count) / total;
+    for (int n = 2; n <= order; ++n) {
+        std::map<Gram, std::pair<int, int>> histories; // their count, and of words after them
+        for (const auto &[gram, count] : counts[n - 1]) {
+            auto &[seen, kinds] = histories[gram.first(n - 1)];
+            seen += count;
+            ++kinds;
+        }
+        std::map<Gram, double> lowerTaken;
+        for (const auto &[gram, count] : counts[n - 1]) {
+            const Gram history = gram.first(n - 1);
+            probability[n - 1][gram] = (count - discount) / histories[history].first;
+            lowerTaken[history] += probability[n - 2][gram.mid(1)];
+        }
+        for (const auto &[history, seen] : histories) {
+            const double left = discount * seen.second / seen.first;
+            backOff[n - 2][history] = left / std::max(1e-9, 1.0 - lowerTaken[history]);
+        }
+    }
+    QByteArray arpa = "\\data\\\n";
+    for (int n = 1; n <= order; ++n)
+        arpa += QByteArray("ngram ") + QByteArray::number(n) + '=' +
+                QByteArray::number(qsizetype(probability[n - 1].size())) + '\n';
+    for (int n = 1; n <= order; ++n) {
+        arpa += "\n\\" + QByteArray::number(n) + "-grams:\n";
+        for (const auto &[gram, p] : probability[n - 1]) {
+            arpa += QByteArray::number(p > 0 ? std::log10(p) : -99.0, 'f', 4) + ' ' +
+                    gram.join(u' ').toUtf8();
+            if (n < order) {
+                const auto weight = backOff[n - 1].find(gram);
+                if (weight != backOff[n - 1].end())
+                    arpa += ' ' + QByteArray::number(std::log10(weight->second), 'f', 4);
+            }
+            arpa += '\n';
+        }
+    }
+    return arpa + "\n\\end\\\n";
+}
+
+QByteArray pronunciationsOf(const QByteArray &dictionary, const QStringList &words,
+                            QStringList *found)
+{
+    static const QRegularExpression variant(QStringLiteral("\\(\\d+\\)$"));
+    const QSet<QString> wanted(words.cbegin(), words.cend());
+    QSet<QString> had;
+    QByteArray lines;
+    for (const QByteArray &line : dictionary.split('\n')) {
+        const qsizetype space = line.indexOf(' ');
+        if (space <= 0)
+            continue;
+        QString word = QString::fromUtf8(line.first(space));
+        word.remove(variant);
+        if (!wanted.contains(word))
+            continue;
+        lines += line.trimmed() + '\n';
+        had.insert(word);
+    }
+    if (found) {
+        found->clear();
+        for (const QString &word : words) {
+            if (had.contains(word) && !found->contains(word))
+                *found += word;
+        }
+    }
+    return lines;
 }
 
 QByteArray webVtt(const QList<TCue> &cues)
@@ -285,7 +451,8 @@ int makeTimings(const DataCheckOptions &)
     }
     const QString recogniser =
         QStandardPaths::findExecutable(QStringLiteral("pocketsphinx_continuous"));
-    if (recogniser.isEmpty() || !QFileInfo::exists(modelFolder + QStringLiteral("/en-us.lm.bin"))) {
+    if (recogniser.isEmpty() ||
+        !QFileInfo::exists(modelFolder + QStringLiteral("/cmudict-en-us.dict"))) {
         say(QStringLiteral("soravin-check: --timings needs the speech recogniser PocketSphinx with "
                            "its US English model; install them (Debian: apt install pocketsphinx "
                            "pocketsphinx-en-us) and run it again."));
@@ -310,6 +477,11 @@ int makeTimings(const DataCheckOptions &)
     QElapsedTimer clock;
     clock.start();
     QTemporaryDir work;
+    if (!work.isValid()) {
+        say(QStringLiteral("soravin-check: no temporary folder can be made (") +
+            work.errorString() + QStringLiteral("), so no timings are made."));
+        return 1;
+    }
     const QString wave = work.filePath(QStringLiteral("recording.wav"));
     {
         QFile file(wave);
@@ -321,14 +493,41 @@ int makeTimings(const DataCheckOptions &)
             return 1;
         }
     }
+    // The recogniser is held to the transcript: a language model of its sentences, and a
+    // dictionary of only its words. A word the dictionary cannot pronounce is left out of
+    // both; the words around it still place its sentence.
+    QFile general(modelFolder + QStringLiteral("/cmudict-en-us.dict"));
+    if (!general.open(QIODevice::ReadOnly)) {
+        say(QStringLiteral("soravin-check: the recogniser's dictionary cannot be read, so no "
+                           "timings are made; install pocketsphinx-en-us again."));
+        return 1;
+    }
+    QStringList transcriptWords;
+    for (const QString &sentence : sentences)
+        transcriptWords += spokenWords(sentence);
+    QStringList known;
+    const QByteArray dictionary = pronunciationsOf(general.readAll(), transcriptWords, &known);
+    const QString model = work.filePath(QStringLiteral("transcript.lm"));
+    const QString words = work.filePath(QStringLiteral("transcript.dict"));
+    for (const auto &[path, bytes] : {std::pair{model, transcriptLanguageModel(sentences, known)},
+                                      std::pair{words, dictionary}}) {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
+            say(QStringLiteral("soravin-check: no room for the recogniser's files in the "
+                               "temporary folder, so no timings are made."));
+            return 1;
+        }
+    }
     QProcess listen;
+    // Its own cutting of the speech at silences is off: on a recording with short pauses it
+    // gives the words after one times that jump ahead, and sometimes back.
     listen.start(recogniser,
                  {QStringLiteral("-infile"), wave, QStringLiteral("-time"), QStringLiteral("yes"),
                   QStringLiteral("-hmm"), modelFolder + QStringLiteral("/en-us"),
-                  QStringLiteral("-lm"), modelFolder + QStringLiteral("/en-us.lm.bin"),
-                  QStringLiteral("-dict"), modelFolder + QStringLiteral("/cmudict-en-us.dict"),
-                  QStringLiteral("-logfn"), QStringLiteral("/dev/null")});
-    // The recogniser takes a fraction of the recording's length; a machine that is busy more.
+                  QStringLiteral("-lm"), model, QStringLiteral("-dict"), words,
+                  QStringLiteral("-remove_silence"), QStringLiteral("no"), QStringLiteral("-logfn"),
+                  QStringLiteral("/dev/null")});
+    // The recogniser takes a small part of the recording's length; a machine that is busy more.
     if (!listen.waitForFinished(int(std::min<qint64>(60000 + length * 10, INT_MAX))) ||
         listen.exitStatus() != QProcess::NormalExit || listen.exitCode() != 0) {
         listen.kill();

@@ -34,8 +34,25 @@ struct THeardWord
 // left out, and the number of a word's other pronunciation ("an(2)") is dropped.
 QList<THeardWord> readHeardWords(const QByteArray &output);
 
-// The cues of the sentences, one for each sentence that could be placed, in order.
+// The cues of the sentences, one for each sentence that could be placed, in order. A sentence
+// whose first words were heard as others starts with those others, as long as no pause parts
+// them from its first word heard, and where they were not heard at all, as long before it as
+// their letters take. A sentence none of whose words was heard starts with the words heard
+// after the longest pause in its place (not those that the next sentence begins with); where
+// there are none, it takes the time of its letters in the middle of the silence there.
 QList<TCue> timeSentences(const QStringList &sentences, const QList<THeardWord> &heard);
+
+// A language model of the transcript's own sentences for the recogniser, in the ARPA text
+// format: trigrams, bigrams and unigrams of the words in "known" (those it can pronounce), with
+// the sentences' bounds "<s>" and "</s>", by absolute discounting with back-off. What it hears is
+// then held to the transcript's words in its order, not to the whole of English.
+QByteArray transcriptLanguageModel(const QStringList &sentences, const QStringList &known);
+
+// The lines of a pronunciation dictionary in CMU's format ("word PH O N ES", another
+// pronunciation as "word(2) ...") that are of the given words; "found" gets the words that
+// have one.
+QByteArray pronunciationsOf(const QByteArray &dictionary, const QStringList &words,
+                            QStringList *found);
 
 // The cues as a WebVTT file in UTF-8.
 QByteArray webVtt(const QList<TCue> &cues);

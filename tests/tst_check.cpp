@@ -1,5 +1,6 @@
 // soravin-check run as a teacher runs it: in data folders with one fault each, in the sample
 // folder, with --fix, and on a folder that cannot be read.
+#include "check/timingsmaker.h"
 #include "common/datafiles.h"
 #include "encodingcorpus.h"
 #include "testsupport.h"
@@ -15,8 +16,10 @@
 #include <QStringEncoder>
 #include <QtTest>
 
+#include <cmath>
 #include <csignal>
 #include <cstring>
+#include <functional>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -127,6 +130,101 @@ QByteArray fileBytes(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
 }
 
+// The sample transcript read by espeak-ng, faster than the sample's voices: a voice of its own
+// for each speaker (in the order they first speak; the title by the first), each sentence a
+// part of its own with a pause after it and a longer one after a turn, joined and made an MP3
+// file by sox. The exact cues come from the lengths of the parts as they are joined. Empty
+// where espeak-ng or sox cannot make it.
+struct MadeRecording
+{
+    QByteArray mp3;
+    QList<TCue> cues;
+};
+
+MadeRecording espeakRecording(const QStringList &voices, int wordsPerMinute)
+{
+    constexpr int rate = 22050; // espeak-ng's
+    const auto silence = [](double seconds) {
+        return QByteArray(qsizetype(seconds * rate) * 2, '\0');
+    };
+    static const QRegularExpression turn(QStringLiteral("^([A-Z][A-Z ]*[A-Z]):"));
+    QHash<QString, QString> voiceOf;
+    QByteArray samples = silence(0.4);
+    MadeRecording made;
+    const QString transcript =
+        decodeCp1250(sampleBytes(QStringLiteral("texty/Listening/ListeningText.txt")));
+    for (const QString &line : transcript.split(u'\n')) {
+        const QRegularExpressionMatch speaker = turn.match(line.trimmed());
+        QString voice = voices.front();
+        if (speaker.hasMatch()) {
+            if (!voiceOf.contains(speaker.captured(1)))
+                voiceOf.insert(speaker.captured(1), voices[voiceOf.size() % voices.size()]);
+            voice = voiceOf.value(speaker.captured(1));
+        }
+        const QStringList sentences = transcriptSentences(line);
+        for (qsizetype i = 0; i < sentences.size(); ++i) {
+            QProcess speak;
+            speak.start(QStringLiteral("espeak-ng"),
+                        {QStringLiteral("-v"), voice, QStringLiteral("-s"),
+                         QString::number(wordsPerMinute), QStringLiteral("--stdout"),
+                         sentences[i]});
+            if (!speak.waitForFinished(60000) || speak.exitCode() != 0)
+                return {};
+            const QByteArray wave = speak.readAllStandardOutput();
+            const qsizetype data = wave.indexOf("data");
+            if (data < 0)
+                return {};
+            QByteArray speech = wave.mid(data + 8);
+            speech.truncate(speech.size() / 2 * 2);
+            const qint64 start = samples.size() / 2 * 1000 / rate;
+            samples += speech;
+            made.cues += TCue{start, samples.size() / 2 * 1000 / rate, sentences[i]};
+            samples += silence(i + 1 < sentences.size() ? 0.25 : 0.8);
+        }
+    }
+    QTemporaryDir work;
+    const QString wavePath = work.filePath(QStringLiteral("all.wav"));
+    const QString mp3Path = work.filePath(QStringLiteral("all.mp3"));
+    QFile wave(wavePath);
+    if (!wave.open(QIODevice::WriteOnly))
+        return {};
+    QByteArray header = "RIFF";
+    const auto put = [&header](quint32 value, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            header += char(value >> (8 * i) & 0xFF);
+    };
+    put(quint32(36 + samples.size()), 4);
+    header += "WAVEfmt ";
+    put(16, 4);
+    put(1, 2);
+    put(1, 2);
+    put(rate, 4);
+    put(rate * 2, 4);
+    put(2, 2);
+    put(16, 2);
+    header += "data";
+    put(quint32(samples.size()), 4);
+    wave.write(header + samples);
+    wave.close();
+    QProcess encode;
+    encode.start(QStringLiteral("sox"), {wavePath, mp3Path});
+    if (!encode.waitForFinished(120000) || encode.exitCode() != 0)
+        return {};
+    made.mp3 = fileBytes(mp3Path);
+    return made;
+}
+
+// The heard words of a row: "word start end" in ms, separated by commas.
+QList<THeardWord> heardWords(const QString &row)
+{
+    QList<THeardWord> heard;
+    for (const QString &word : row.split(u',', Qt::SkipEmptyParts)) {
+        const QStringList parts = word.split(u' ', Qt::SkipEmptyParts);
+        heard += THeardWord{parts[0], parts[1].toLongLong(), parts[2].toLongLong()};
+    }
+    return heard;
+}
+
 } // namespace
 
 class TestCheck : public QObject
@@ -161,6 +259,11 @@ private slots:
     void notADataFolder();
     void timings_data();
     void timings();
+    void sentencesTimedByWhatWasHeard_data();
+    void sentencesTimedByWhatWasHeard();
+    void transcriptModelIsAProbability_data();
+    void transcriptModelIsAProbability();
+    void timingsFromTheRecording_data();
     void timingsFromTheRecording();
 };
 
@@ -1379,12 +1482,15 @@ void TestCheck::timings_data()
     QTest::newRow("no timings: as ever") << QByteArray() << QString();
     QTest::newRow("timings of every sentence") << matching << QString();
     QTest::newRow("empty file")
-        << QByteArray() + "" << "poslech/audio\\.vtt: it is not a WebVTT file of timings \\(line 1 "
-                                "is not as WebVTT writes it\\), so " + unlit;
+        << QByteArray() + ""
+        << "poslech/audio\\.vtt: it is not a WebVTT file of timings \\(line 1 "
+           "is not as WebVTT writes it\\), so " +
+               unlit;
     QTest::newRow("subtitles of another kind")
         << QByteArray("1\n00:00:01,000 --> 00:00:02,000\nOne sentence here.\n")
         << "poslech/audio\\.vtt: it is not a WebVTT file of timings \\(line 1 is not as WebVTT "
-           "writes it\\), so " + unlit;
+           "writes it\\), so " +
+               unlit;
     QTest::newRow("times backwards")
         << QByteArray("WEBVTT\n\n00:03.000 --> 00:04.000\nTwo sentence there.\n\n"
                       "00:01.000 --> 00:02.000\nOne sentence here.\n")
@@ -1444,22 +1550,208 @@ void TestCheck::timings()
     QVERIFY2(expected.match(problems.front()).hasMatch(), qPrintable(problems.front()));
 }
 
-// --timings on the sample recording, against the exact timings that the sample folder ships:
-// made where none are, never over a file that is there.
+// Sentences placed by the words a recogniser heard, with their times in ms.
+void TestCheck::sentencesTimedByWhatWasHeard_data()
+{
+    QTest::addColumn<QStringList>("sentences");
+    QTest::addColumn<QString>("heard");
+    QTest::addColumn<QStringList>("cues"); // "start end", one for each sentence placed
+
+    const QStringList three{"Hello there.", "How old are you?", "Fine."};
+    QTest::newRow("every word heard")
+        << three
+        << "hello 1000 1300, there 1300 1700, how 2500 2700, old 2700 2900, are 2900 3000, "
+           "you 3000 3300, fine 4000 4400"
+        << QStringList{"850 1700", "2350 3300", "3850 4400"};
+    QTest::newRow("its first word heard as another")
+        << three
+        << "hello 1000 1300, there 1300 1700, hello 2500 2700, old 2700 2900, are 2900 3000, "
+           "you 3000 3300, fine 4000 4400"
+        << QStringList{"850 1700", "2350 3300", "3850 4400"};
+    QTest::newRow("its first word not heard: the time of its letters")
+        << three
+        << "hello 1000 1300, there 1300 1700, um 1800 2000, old 2700 2900, are 2900 3000, "
+           "you 3000 3300, fine 4000 4400"
+        << QStringList{"850 1700", "2310 3300", "3850 4400"};
+    QTest::newRow("a sentence heard as other words, after the longest pause")
+        << three
+        << "hello 1000 1300, there 1300 1700, how 2500 2700, old 2700 2900, are 2900 3000, "
+           "you 3000 3300, um 3550 3650, mine 4000 4200, do 4200 4400"
+        << QStringList{"850 1700", "2350 3300", "3850 4400"};
+    QTest::newRow("a sentence heard as other words, before one whose first word was")
+        << QStringList{"Hello there.", "Fine.", "How old are you?"}
+        << "hello 1000 1300, there 1300 1700, mine 2500 2700, hat 3600 3700, old 3700 3900, "
+           "are 3900 4000, you 4000 4300"
+        << QStringList{"850 1700", "2350 2700", "3450 4300"};
+    QTest::newRow("a sentence not heard at all, in the middle of the silence")
+        << QStringList{"Hello there.", "Fine.", "How old are you?"}
+        << "hello 1000 1300, there 1300 1700, how 3000 3200, old 3200 3400, are 3400 3500, "
+           "you 3500 3800"
+        << QStringList{"850 1700", "2200 2500", "2850 3800"};
+    QTest::newRow("the last sentence not heard at all, by its length")
+        << three
+        << "hello 1000 1300, there 1300 1700, how 2500 2700, old 2700 2900, are 2900 3000, "
+           "you 3000 3300"
+        << QStringList{"850 1700", "2350 3300", "3300 3600"};
+    QTest::newRow("a sentence with no room left out")
+        << QStringList{"Hello there.", "Fine.", "How old are you?"}
+        << "hello 1000 1300, there 1300 1700, how 1750 1900, old 1900 2000, are 2000 2100, "
+           "you 2100 2300"
+        << QStringList{"850 1700", "1700 2300"};
+}
+
+void TestCheck::sentencesTimedByWhatWasHeard()
+{
+    QFETCH(QStringList, sentences);
+    QFETCH(QString, heard);
+    QFETCH(QStringList, cues);
+    QStringList placed;
+    for (const TCue &cue : timeSentences(sentences, heardWords(heard)))
+        placed += QStringLiteral("%1 %2").arg(cue.startMs).arg(cue.endMs);
+    QCOMPARE(placed, cues);
+}
+
+// The language model of a transcript is one: after any words it knows, the chances of the
+// next word (by its back-off where the words were not seen) add up to one, and it has the
+// words it was given, no others.
+void TestCheck::transcriptModelIsAProbability_data()
+{
+    QTest::addColumn<QStringList>("sentences");
+    QTest::addColumn<QStringList>("unknown"); // words left out
+
+    QTest::newRow("one sentence") << QStringList{"Hello there."} << QStringList();
+    QTest::newRow("words again and again")
+        << QStringList{"The cat saw the cat.", "The dog saw the cat!", "A cat?", "Cat."}
+        << QStringList();
+    QTest::newRow("a word left out")
+        << QStringList{"Tereza saw the cat.", "The cat saw Tereza."} << QStringList{"tereza"};
+    QTest::newRow("the sample transcript")
+        << transcriptSentences(
+               decodeCp1250(sampleBytes(QStringLiteral("texty/Listening/ListeningText.txt"))))
+        << QStringList{"tereza", "homeroom"};
+}
+
+void TestCheck::transcriptModelIsAProbability()
+{
+    QFETCH(QStringList, sentences);
+    QFETCH(QStringList, unknown);
+    QStringList known;
+    for (const QString &sentence : sentences) {
+        for (const QString &word : spokenWords(sentence)) {
+            if (!unknown.contains(word) && !known.contains(word))
+                known += word;
+        }
+    }
+    const QByteArray arpa = transcriptLanguageModel(sentences, known);
+
+    // The file read back: log10 chances and back-off weights by the words before.
+    QHash<QString, double> chance;
+    QHash<QString, double> backOff;
+    QList<int> announced;
+    QList<int> counted;
+    int order = 0;
+    bool ended = false;
+    for (const QByteArray &bytes : arpa.split('\n')) {
+        const QString line = QString::fromUtf8(bytes);
+        if (line.startsWith(QStringLiteral("ngram "))) {
+            announced += line.section(u'=', 1).toInt();
+        } else if (line.endsWith(QStringLiteral("-grams:"))) {
+            order = line.mid(1, line.indexOf(u'-') - 1).toInt();
+            counted += 0;
+            QCOMPARE(order, counted.size());
+        } else if (line == QStringLiteral("\\end\\")) {
+            ended = true;
+        } else if (order > 0 && !line.isEmpty()) {
+            QStringList fields = line.split(u' ');
+            QVERIFY2(fields.size() == order + 1 || fields.size() == order + 2, qPrintable(line));
+            const QString gram = fields.mid(1, order).join(u' ');
+            chance.insert(gram, fields[0].toDouble());
+            if (fields.size() == order + 2)
+                backOff.insert(gram, fields.last().toDouble());
+            ++counted.last();
+        }
+    }
+    QVERIFY(ended);
+    QCOMPARE(counted, announced);
+    QCOMPARE(counted.size(), 3);
+
+    QStringList vocabulary = known;
+    vocabulary += QStringLiteral("</s>");
+    for (const QString &word : std::as_const(vocabulary))
+        QVERIFY2(chance.contains(word), qPrintable(word));
+    QCOMPARE(chance.size() - counted[1] - counted[2], vocabulary.size() + 1); // and "<s>"
+    for (const QString &gram : chance.keys()) {
+        for (const QString &word : gram.split(u' '))
+            QVERIFY2(word == u"<s>" || vocabulary.contains(word), qPrintable(gram));
+    }
+    // log10 P(word | history) by back-off.
+    std::function<double(const QStringList &, const QString &)> logChance =
+        [&](const QStringList &history, const QString &word) -> double {
+        const QString gram = (history + QStringList{word}).join(u' ');
+        if (chance.contains(gram))
+            return chance.value(gram);
+        if (history.isEmpty())
+            return -99;
+        return backOff.value(history.join(u' '), 0.0) + logChance(history.mid(1), word);
+    };
+    QList<QStringList> histories{{}};
+    for (const QString &gram : chance.keys()) {
+        if (backOff.contains(gram))
+            histories += gram.split(u' ');
+    }
+    QVERIFY(histories.size() > vocabulary.size());
+    for (const QStringList &history : std::as_const(histories)) {
+        double sum = 0;
+        for (const QString &word : std::as_const(vocabulary))
+            sum += std::pow(10.0, logChance(history, word));
+        QVERIFY2(std::abs(sum - 1) < 2e-3,
+                 qPrintable(history.join(u' ') + QStringLiteral(": ") + QString::number(sum)));
+    }
+}
+
+// --timings on a recording with exact timings: made where none are, never over a file that is
+// there, and the sentences' starts near enough to the exact ones. The sample's own recording
+// and its exact timings, and the same transcript read by espeak-ng's voices, faster.
+void TestCheck::timingsFromTheRecording_data()
+{
+    QTest::addColumn<QStringList>("espeakVoices"); // none: the sample's recording
+    QTest::addColumn<int>("wordsPerMinute");
+    QTest::addColumn<int>("percentNear"); // of the sentences, within 0.5 s of the exact start
+
+    QTest::newRow("sample recording") << QStringList() << 0 << 95;
+    QTest::newRow("espeak-ng, faster") << QStringList{"en-us+m3", "en-us+f2"} << 190 << 90;
+}
+
 void TestCheck::timingsFromTheRecording()
 {
+    QFETCH(QStringList, espeakVoices);
+    QFETCH(int, wordsPerMinute);
+    QFETCH(int, percentNear);
     if (QStandardPaths::findExecutable(QStringLiteral("pocketsphinx_continuous")).isEmpty())
         QSKIP("PocketSphinx is not installed");
     DataFolder folder;
     folder.copySampleData();
     const QString timingsPath = folder.path() + QStringLiteral("/poslech/audio.vtt");
+    QList<TCue> exact = readTimings(sampleBytes(QStringLiteral("poslech/audio.vtt"))).cues;
+    if (!espeakVoices.isEmpty()) {
+        if (QStandardPaths::findExecutable(QStringLiteral("espeak-ng")).isEmpty() ||
+            QStandardPaths::findExecutable(QStringLiteral("sox")).isEmpty())
+            QSKIP("espeak-ng or sox is not installed");
+        const MadeRecording made = espeakRecording(espeakVoices, wordsPerMinute);
+        QVERIFY(!made.mp3.isEmpty());
+        QCOMPARE(made.cues.size(), exact.size());
+        exact = made.cues;
+        folder.write(QStringLiteral("poslech/audio.mp3"), made.mp3);
+        folder.write(QStringLiteral("poslech/audio.vtt"), webVtt(exact));
+    }
+    const QByteArray exactBytes = fileBytes(timingsPath);
 
     const CheckRun refused = runCheck({QStringLiteral("--timings")}, folder.path());
     QCOMPARE(refused.status, 1);
     QCOMPARE(refused.lines,
              QStringList{"poslech/audio.vtt: there are timings already, and --timings never "
                          "writes over them; delete the file first to make them again."});
-    QCOMPARE(fileBytes(timingsPath), sampleBytes(QStringLiteral("poslech/audio.vtt")));
+    QCOMPARE(fileBytes(timingsPath), exactBytes);
 
     QVERIFY(QFile::remove(timingsPath));
     QProcess process;
@@ -1470,21 +1762,20 @@ void TestCheck::timingsFromTheRecording()
     QCOMPARE(process.exitCode(), 0);
     qInfo().noquote() << output.trimmed();
 
-    const TTimingsReading exact = readTimings(sampleBytes(QStringLiteral("poslech/audio.vtt")));
     const TTimingsReading heard = readTimings(fileBytes(timingsPath));
     QCOMPARE(int(heard.error), int(TTimingsReading::NoError));
-    QCOMPARE(heard.cues.size(), exact.cues.size());
+    QCOMPARE(heard.cues.size(), exact.size());
     qsizetype close = 0;
-    for (qsizetype i = 0; i < exact.cues.size(); ++i) {
-        QCOMPARE(heard.cues[i].text, exact.cues[i].text);
-        if (std::abs(heard.cues[i].startMs - exact.cues[i].startMs) <= 500)
+    for (qsizetype i = 0; i < exact.size(); ++i) {
+        QCOMPARE(heard.cues[i].text, exact[i].text);
+        if (std::abs(heard.cues[i].startMs - exact[i].startMs) <= 500)
             ++close;
     }
     qInfo("sentence starts within 0.5 s of the exact ones: %lld of %lld", qlonglong(close),
-          qlonglong(exact.cues.size()));
-    // What the recogniser hears of the sample's synthetic voices puts nine in ten sentences
-    // within half a second of their exact start; fewer is a fault of the matching.
-    QVERIFY(close * 10 >= exact.cues.size() * 9);
+          qlonglong(exact.size()));
+    // Fewer is a fault of the hearing or of the matching: the recogniser held to the
+    // transcript places all but a sentence or two of these.
+    QVERIFY(close * 100 >= exact.size() * percentNear);
     // The check then finds every sentence in the transcript.
     const CheckRun after = runCheck({}, folder.path());
     QCOMPARE(after.status, 0);

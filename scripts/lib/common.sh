@@ -12,7 +12,8 @@ RUNTIME_PACKAGES=(qt6-qpa-plugins fonts-liberation2 fontconfig)
 PACKAGE_PACKAGES=(dpkg-dev file lintian)
 # The encoding bench weighs uchardet against ICU's charset detector (libicu-dev).
 # The speech recogniser and its US English model write down the listening recording,
-# which sox decodes for them. Poppler's tools read the page that printing the layout sheet
+# which sox decodes for them; espeak-ng reads the transcript in another voice, which the
+# recogniser is tried on too. Poppler's tools read the page that printing the layout sheet
 # writes to a PDF file. The speed bench weighs SoundTouch against the Sonic that the program uses.
 # The end-to-end tests run in a desktop session of their own (tests/session.sh): an X server,
 # a session bus with the accessibility bus, and a sound server with a null output: PulseAudio,
@@ -25,7 +26,7 @@ SESSION_PACKAGES=(xvfb x11-utils xdotool dbus-daemon at-spi2-core pulseaudio pul
                   python3-gi gir1.2-atspi-2.0 openbox python3)
 TEST_PACKAGES=("${SESSION_PACKAGES[@]}" libbenchmark-dev time
                "${PACKAGE_PACKAGES[@]}" desktop-file-utils appstream
-               pocketsphinx pocketsphinx-en-us libsox-fmt-mp3
+               pocketsphinx pocketsphinx-en-us libsox-fmt-mp3 espeak-ng
                poppler-utils libsoundtouch-dev libicu-dev)
 # tools/make-recording speaks the listening transcript with two voices of real American
 # speakers, Flite's "rms" and Festival's HTS voice "slt", and sox and lame make the MP3 file.
