@@ -82,8 +82,12 @@ void TTranscriptFollower::follow()
     else if (m_player->mode() == TMediaDevice::Mode::Playing ||
              reason == TSoundReport::Reason::Moved)
         m_quiet = false;
+    // The sound engine counts the place in the recording's sample frames and reports it in
+    // whole milliseconds rounded down, so a sentence played from its start may come back a
+    // millisecond before it: the place is taken a millisecond on, or the sentence before it
+    // would light for a moment.
     const qsizetype heard =
-        m_quiet || !m_player->isOpen() ? -1 : cueHeardAt(places(), m_player->position());
+        m_quiet || !m_player->isOpen() ? -1 : cueHeardAt(places(), m_player->position() + 1);
     if (heard == m_lit)
         return;
     light(heard);
