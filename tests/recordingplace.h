@@ -151,12 +151,12 @@ inline std::optional<qsizetype> lastPlayedLag(const Envelope &recording, const E
 // is at speechMs; empty when it did, else what was heard instead. The place that plays last
 // tells when that speech was heard, if it was; it must have been heard after the press, and
 // the half second from it on must be the recording's half second from there. What was heard
-// in the second before it must not be the recording's second before it (where that second
-// has speech): a recording played from an earlier place would be.
+// in the two seconds before it must not be the recording's two seconds before it (where they
+// have speech): a recording played from an earlier place would be.
 inline QString playedFrom(const Envelope &recording, const Envelope &heard, qint64 speechMs)
 {
     constexpr qsizetype half = 500 / envelopeFrameMs;
-    constexpr qsizetype second = 1000 / envelopeFrameMs;
+    constexpr qsizetype twoSeconds = 2000 / envelopeFrameMs;
     const std::optional<qsizetype> lag = lastPlayedLag(recording, heard);
     if (!lag)
         return QStringLiteral("not the recording");
@@ -190,7 +190,7 @@ inline QString playedFrom(const Envelope &recording, const Envelope &heard, qint
                               "heard from %2")
             .arg(after, 0, 'f', 2)
             .arg(bestPlace(recording, heard, at, half).place * envelopeFrameMs);
-    const qsizetype from = std::max<qsizetype>(0, at - second);
+    const qsizetype from = std::max<qsizetype>(0, at - twoSeconds);
     int speaking = 0;
     for (qsizetype frame = from; frame < at; ++frame)
         speaking += recording[frame + speech - at] > speechDb;

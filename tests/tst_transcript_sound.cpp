@@ -48,6 +48,8 @@ struct Report
     qint64 position;
     TMediaDevice::Mode mode;
     TSoundReport::Reason reason;
+    // The start of the sentence lit then, -1 when none was.
+    qint64 litStartMs;
 };
 
 } // namespace
@@ -153,7 +155,9 @@ void TestTranscriptSound::playsFromSentence()
     settle();
     QList<Report> reports;
     const QMetaObject::Connection reporting = connect(player(), &TMediaPlayer::changed, this, [&] {
-        reports << Report{player()->position(), player()->mode(), player()->lastReason()};
+        const qsizetype lit = FormListen->Follower1->litPlace();
+        reports << Report{player()->position(), player()->mode(), player()->lastReason(),
+                          lit < 0 ? -1 : FormListen->Follower1->places()[lit].startMs};
     });
     m_monitor->take();
     if (press == "click") {
@@ -179,21 +183,32 @@ void TestTranscriptSound::playsFromSentence()
                                             firstSoundFrom(m_recording, cueStart));
     QVERIFY2(heardInstead.isEmpty(), qPrintable(heardInstead));
 
-    // Reported: playing from the sentence's start on, with that sentence lit.
+    // Reported: moved to the sentence's start, and playing on from there, with that sentence
+    // lit at every report (each sentence here is longer than what is heard). The engine gives
+    // the place in whole sample frames, which may fall short of the place moved to by a
+    // millisecond.
     qsizetype moved = -1;
     for (qsizetype i = 0; i < reports.size() && moved < 0; ++i) {
-        if (reports[i].mode == TMediaDevice::Mode::Playing && reports[i].position >= cueStart &&
-            reports[i].position < cueStart + 500)
+        if (reports[i].reason == TSoundReport::Reason::Moved)
             moved = i;
     }
-    QVERIFY2(moved >= 0, qPrintable(QStringLiteral("%1 reports, the last at %2 ms")
-                                        .arg(reports.size())
-                                        .arg(reports.isEmpty() ? -1 : reports.back().position)));
+    QVERIFY2(moved >= 0,
+             qPrintable(QStringLiteral("%1 reports, none of a move").arg(reports.size())));
+    QVERIFY2(reports[moved].position >= cueStart - 1 && reports[moved].position < cueStart + 300,
+             qPrintable(QStringLiteral("moved to %1 ms").arg(reports[moved].position)));
     for (qsizetype i = moved; i < reports.size(); ++i) {
-        QCOMPARE(reports[i].mode, TMediaDevice::Mode::Playing);
-        QVERIFY2(reports[i].position >= (i == moved ? cueStart : reports[i - 1].position),
-                 qPrintable(QString::number(reports[i].position)));
+        QVERIFY2(i == moved || reports[i].position >= reports[i - 1].position - 1,
+                 qPrintable(QStringLiteral("%1 ms after %2 ms")
+                                .arg(reports[i].position)
+                                .arg(reports[i - 1].position)));
+        QVERIFY2(reports[i].litStartMs == cueStart,
+                 qPrintable(QStringLiteral("at %1 ms the sentence of %2 ms lit")
+                                .arg(reports[i].position)
+                                .arg(reports[i].litStartMs)));
     }
+    QCOMPARE(reports.back().mode, TMediaDevice::Mode::Playing);
+    QVERIFY2(reports.back().position > cueStart + 1000,
+             qPrintable(QString::number(reports.back().position)));
     const qsizetype lit = FormListen->Follower1->litPlace();
     QVERIFY(lit >= 0);
     QCOMPARE(FormListen->Follower1->places()[lit].startMs, cueStart);
