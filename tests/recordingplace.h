@@ -52,9 +52,9 @@ inline Envelope envelopeOf(const QList<qint16> &samples, int rate)
     return envelopeOf(samples.constData(), samples.size(), 1, rate);
 }
 
-// The envelope of a whole MP3 recording, decoded as the program decodes it; empty when it
-// cannot be.
-inline Envelope recordingEnvelope(const QString &path)
+// A whole MP3 recording decoded as the program decodes it, into one channel at its rate;
+// empty when it cannot be.
+inline QList<qint16> decodedRecording(const QString &path, int *rate)
 {
     const Mp3Probe probe = probeMp3(path);
     Mp3Decoder decoder;
@@ -69,8 +69,24 @@ inline Envelope recordingEnvelope(const QString &path)
         all.append(block.constData(), got);
     }
     const TSoundFormat format = decoder.format();
-    return envelopeOf(reinterpret_cast<const qint16 *>(all.constData()),
-                      all.size() / format.bytesPerFrame(), format.channels, format.rate);
+    *rate = format.rate;
+    const auto *samples = reinterpret_cast<const qint16 *>(all.constData());
+    QList<qint16> mono(all.size() / format.bytesPerFrame());
+    for (qsizetype frame = 0; frame < mono.size(); ++frame) {
+        int sum = 0;
+        for (int channel = 0; channel < format.channels; ++channel)
+            sum += samples[frame * format.channels + channel];
+        mono[frame] = qint16(sum / format.channels);
+    }
+    return mono;
+}
+
+// The envelope of a whole MP3 recording; empty when it cannot be decoded.
+inline Envelope recordingEnvelope(const QString &path)
+{
+    int rate = 0;
+    const QList<qint16> samples = decodedRecording(path, &rate);
+    return samples.isEmpty() ? Envelope{} : envelopeOf(samples, rate);
 }
 
 // How alike two stretches of envelopes of length n are: the correlation of their levels, -2
