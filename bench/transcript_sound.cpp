@@ -214,7 +214,7 @@ int main(int argc, char *argv[])
     };
 
     const QList<TCuePlace> &places = follower->places();
-    std::vector<double> latencies;
+    std::vector<double> latencies, fromStarts;
     std::printf("sentence lit against its first sound at the monitor (place, ms):\n");
     for (qsizetype place = 0; place < places.size(); ++place) {
         const qint64 startMs = places[place].startMs;
@@ -238,12 +238,20 @@ int main(int argc, char *argv[])
             }
         }
         if (light == lights.end() || at < 0 || likeness < 0.7) {
-            std::printf("  %lld ms: %s\n", qlonglong(startMs),
-                        light == lights.end() ? "never lit" : "its sound not found");
+            std::printf("  %lld ms: %s (alike %.2f)\n", qlonglong(startMs),
+                        light == lights.end() ? "never lit" : "its sound not found", likeness);
             continue;
         }
         const double latency = double(light->first - cameAt(at)) / 1e6;
         latencies.push_back(latency);
+        // The sentence's start itself, before its first sound, heard at the monitor.
+        const qsizetype startAt = at - (soundMs - startMs) / envelopeFrameMs;
+        const double fromStart =
+            double(light->first - cameAt(std::max<qsizetype>(0, startAt))) / 1e6;
+        fromStarts.push_back(fromStart);
+        std::printf("  %lld ms (first sound at %lld ms): lit %+.0f ms after its first sound was "
+                    "heard, %+.0f ms after its start was\n",
+                    qlonglong(startMs), qlonglong(soundMs), latency, fromStart);
         std::printf("  %lld ms (first sound at %lld ms): lit %+.0f ms after it was heard\n",
                     qlonglong(startMs), qlonglong(soundMs), latency);
     }
@@ -278,14 +286,20 @@ int main(int argc, char *argv[])
                 rounds, median(program_), median(paplay), median(program_) - median(paplay));
     for (int round = 0; round < rounds; ++round)
         std::printf(
-            "  round %d: program %.0f ms (the sentence's quiet start of %.0f ms taken off), "
-            "paplay %.0f ms\n",
-            round + 1, program_[size_t(round)], lead[size_t(round)], paplay[size_t(round)]);
+            "  round %d: program %.0f ms (%.0f ms to the first loud sample, less the sentence's "
+            "quiet start of %.0f ms), paplay %.0f ms\n",
+            round + 1, program_[size_t(round)], program_[size_t(round)] + lead[size_t(round)],
+            lead[size_t(round)], paplay[size_t(round)]);
     std::sort(latencies.begin(), latencies.end());
     if (!latencies.empty())
         std::printf("light after first sound, %zu sentences: median %+.0f ms, all %+.0f to %+.0f "
                     "ms\n",
                     latencies.size(), median(latencies), latencies.front(), latencies.back());
+    std::sort(fromStarts.begin(), fromStarts.end());
+    if (!fromStarts.empty())
+        std::printf("light after the sentence's start was heard: median %+.0f ms, all %+.0f to "
+                    "%+.0f ms\n",
+                    median(fromStarts), fromStarts.front(), fromStarts.back());
     std::printf("lit sentence the one heard: %d of %zu looks\n", agree, looks.size());
     return 0;
 }
