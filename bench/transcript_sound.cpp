@@ -156,15 +156,23 @@ int main(int argc, char *argv[])
         qsizetype end; // the samples heard so far, with it
     };
     std::vector<Block> blocks;
-    std::vector<std::pair<qint64, qsizetype>> lights; // when, which place
-    std::vector<std::pair<qint64, qsizetype>> looks;  // every 4 s: when, the place lit
+    struct Light
+    {
+        qint64 atNs;
+        qsizetype place;
+        qint64 saidMs; // the player's place then
+    };
+    std::vector<Light> lights;
+    std::vector<std::pair<qint64, qsizetype>> looks; // every 4 s: when, the place lit
     QList<qint16> heard;
     QElapsedTimer clock;
-    const QMetaObject::Connection lighting = QObject::connect(player, &TMediaPlayer::changed, [&] {
+    // The sentence lit is looked at every 5 ms or so, as the monitor is read: the follower
+    // lights at the player's reports and in between.
+    auto lookAtLight = [&] {
         const qsizetype lit = follower->litPlace();
-        if (lights.empty() || lights.back().second != lit)
-            lights.emplace_back(clock.nsecsElapsed(), lit);
-    });
+        if (lights.empty() || lights.back().place != lit)
+            lights.push_back({clock.nsecsElapsed(), lit, player->position()});
+    };
     const qint64 fromMs = 40000;
     player->seek(fromMs);
     QTest::qWait(300);
@@ -173,14 +181,15 @@ int main(int argc, char *argv[])
     player->Play();
     qint64 nextLook = 4000;
     while (clock.elapsed() < 60000) {
+        lookAtLight();
         heard += monitor.take();
+        lookAtLight();
         blocks.push_back({clock.nsecsElapsed(), heard.size()});
         if (clock.elapsed() >= nextLook) {
             looks.emplace_back(clock.nsecsElapsed(), follower->litPlace());
             nextLook += 4000;
         }
     }
-    QObject::disconnect(lighting);
     player->Previous();
     const Envelope heardEnvelope = envelopeOf(heard, monitorRate);
     const qsizetype perFrame = qsizetype(monitorRate) * envelopeFrameMs / 1000;
@@ -221,7 +230,7 @@ int main(int argc, char *argv[])
         if (startMs <= fromMs + 500 || startMs > fromMs + 55000)
             continue;
         const auto light = std::find_if(lights.begin(), lights.end(),
-                                        [&](const auto &l) { return l.second == place; });
+                                        [&](const Light &l) { return l.place == place; });
         // Its first sound heard: where the half second from it follows the recording best, near
         // where playing on puts it.
         const qint64 soundMs = firstSoundFrom(recording, startMs);
@@ -242,18 +251,17 @@ int main(int argc, char *argv[])
                         light == lights.end() ? "never lit" : "its sound not found", likeness);
             continue;
         }
-        const double latency = double(light->first - cameAt(at)) / 1e6;
+        const double latency = double(light->atNs - cameAt(at)) / 1e6;
         latencies.push_back(latency);
         // The sentence's start itself, before its first sound, heard at the monitor.
         const qsizetype startAt = at - (soundMs - startMs) / envelopeFrameMs;
         const double fromStart =
-            double(light->first - cameAt(std::max<qsizetype>(0, startAt))) / 1e6;
+            double(light->atNs - cameAt(std::max<qsizetype>(0, startAt))) / 1e6;
         fromStarts.push_back(fromStart);
         std::printf("  %lld ms (first sound at %lld ms): lit %+.0f ms after its first sound was "
-                    "heard, %+.0f ms after its start was\n",
-                    qlonglong(startMs), qlonglong(soundMs), latency, fromStart);
-        std::printf("  %lld ms (first sound at %lld ms): lit %+.0f ms after it was heard\n",
-                    qlonglong(startMs), qlonglong(soundMs), latency);
+                    "heard, %+.0f ms after its start was (the player said %lld ms)\n",
+                    qlonglong(startMs), qlonglong(soundMs), latency, fromStart,
+                    qlonglong(light->saidMs));
     }
 
     int agree = 0;

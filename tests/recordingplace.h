@@ -28,21 +28,26 @@ inline constexpr double speechDb = 50;
 // The levels of a stretch of speech, in decibels of its mean square; silence is silentDb.
 using Envelope = QList<double>;
 
-// The envelope of 16-bit samples, of one channel or more (taken together), at a rate.
+// The envelope of 16-bit samples, of one channel or more (taken together), at a rate. Each
+// frame holds the samples of its 10 ms to the nearest sample, so that frames stay in step
+// with the clock at any rate (at 22050 Hz a frame is 220 or 221 samples).
 inline Envelope envelopeOf(const qint16 *samples, qsizetype frames, int channels, int rate)
 {
-    const qsizetype perFrame = qsizetype(rate) * envelopeFrameMs / 1000;
     Envelope levels;
-    for (qsizetype from = 0; from + perFrame <= frames; from += perFrame) {
+    const auto boundary = [rate](qsizetype frame) {
+        return qsizetype(std::llround(double(frame) * rate * envelopeFrameMs / 1000));
+    };
+    for (qsizetype frame = 0; boundary(frame + 1) <= frames; ++frame) {
+        const qsizetype from = boundary(frame), to = boundary(frame + 1);
         double sum = 0;
-        for (qsizetype i = from * channels; i < (from + perFrame) * channels; i += channels) {
+        for (qsizetype i = from * channels; i < to * channels; i += channels) {
             double mono = 0;
             for (int channel = 0; channel < channels; ++channel)
                 mono += samples[i + channel];
             mono /= channels;
             sum += mono * mono;
         }
-        levels << std::max(silentDb, 10 * std::log10(sum / double(perFrame) + 1));
+        levels << std::max(silentDb, 10 * std::log10(sum / double(to - from) + 1));
     }
     return levels;
 }
