@@ -203,9 +203,6 @@ inline QString playedFrom(const Envelope &recording, const Envelope &heard, qint
     if (speech - *lag + slip < 0)
         return "the speech at " + QString::number(speechMs) + " ms was not heard: what was " +
                "heard after the press follows the recording from " + place(0) + " on";
-    " +
-    "the press was heard at " +
-        place(0);
     if (after < -1)
         return "the recording, not yet at the speech at the end of what was heard, " +
                place(qsizetype(heard.size()));
