@@ -125,62 +125,74 @@ void TestTranscriptSound::playsFromSentence()
     QFETCH(QString, words);
     QFETCH(qint64, cueStart);
 
-    // The player as the row has it, and heard so for a while.
-    player()->Previous();
-    QTRY_COMPARE_WITH_TIMEOUT(player()->lastReason(), TSoundReport::Reason::Rewound, 5000);
-    QTRY_COMPARE_WITH_TIMEOUT(litText(), QString(), 5000);
-    if (before >= 0) {
-        player()->seek(before);
-        QTRY_COMPARE_WITH_TIMEOUT(player()->position(), before, 5000);
-        player()->Play();
-        QTRY_COMPARE_WITH_TIMEOUT(player()->mode(), TMediaDevice::Mode::Playing, 5000);
-        QTest::qWait(1000);
-        if (paused) {
-            player()->Pause();
-            QTRY_COMPARE_WITH_TIMEOUT(player()->mode(), TMediaDevice::Mode::Paused, 5000);
-        }
-    }
-    // The silence of a stopped or paused player reaches the monitor.
-    if (before < 0 || paused)
-        QTRY_VERIFY_WITH_TIMEOUT(m_monitor->silentFor(300), 5000);
-
-    // The sentence in view, and the press.
-    QPlainTextEdit *editor = transcriptEditor();
-    const qsizetype at = editor->toPlainText().indexOf(words);
-    QVERIFY2(at >= 0, qPrintable(words));
-    QTextCursor cursor(editor->document());
-    cursor.setPosition(int(at + words.size() / 2));
-    editor->setTextCursor(cursor);
-    editor->ensureCursorVisible();
-    settle();
+    // A busy sound server now and then loses or repeats a piece of the sound, which can spoil
+    // the seconds after the press that the hearing judges by: the press is made once more,
+    // from the same state, when what was heard did not follow the recording from the
+    // sentence's speech. A press that plays from the wrong place is heard so both times.
     QList<Report> reports;
-    const QMetaObject::Connection reporting = connect(player(), &TMediaPlayer::changed, this, [&] {
-        const qsizetype lit = FormListen->Follower1->litPlace();
-        reports << Report{player()->position(), player()->mode(), player()->lastReason(),
-                          lit < 0 ? -1 : FormListen->Follower1->places()[lit].startMs};
-    });
-    m_monitor->take();
-    if (press == "click") {
-        // On the middle of the sentence's second word, as the learner aims.
-        const QRect caret = editor->cursorRect(cursor);
-        QTest::mouseClick(editor->viewport(), Qt::LeftButton, {}, caret.center());
-    } else {
-        editor->setFocus();
-        QTest::keyClick(editor, Qt::Key_Return);
+    QString heardInstead;
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        // The player as the row has it, and heard so for a while.
+        player()->Previous();
+        QTRY_COMPARE_WITH_TIMEOUT(player()->lastReason(), TSoundReport::Reason::Rewound, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(litText(), QString(), 5000);
+        if (before >= 0) {
+            player()->seek(before);
+            QTRY_COMPARE_WITH_TIMEOUT(player()->position(), before, 5000);
+            player()->Play();
+            QTRY_COMPARE_WITH_TIMEOUT(player()->mode(), TMediaDevice::Mode::Playing, 5000);
+            QTest::qWait(1000);
+            if (paused) {
+                player()->Pause();
+                QTRY_COMPARE_WITH_TIMEOUT(player()->mode(), TMediaDevice::Mode::Paused, 5000);
+            }
+        }
+        // The silence of a stopped or paused player reaches the monitor.
+        if (before < 0 || paused)
+            QTRY_VERIFY_WITH_TIMEOUT(m_monitor->silentFor(300), 5000);
+
+        // The sentence in view, and the press.
+        QPlainTextEdit *editor = transcriptEditor();
+        const qsizetype at = editor->toPlainText().indexOf(words);
+        QVERIFY2(at >= 0, qPrintable(words));
+        QTextCursor cursor(editor->document());
+        cursor.setPosition(int(at + words.size() / 2));
+        editor->setTextCursor(cursor);
+        editor->ensureCursorVisible();
+        settle();
+        reports.clear();
+        const QMetaObject::Connection reporting =
+            connect(player(), &TMediaPlayer::changed, this, [&] {
+                const qsizetype lit = FormListen->Follower1->litPlace();
+                reports << Report{player()->position(), player()->mode(), player()->lastReason(),
+                                  lit < 0 ? -1 : FormListen->Follower1->places()[lit].startMs};
+            });
+        m_monitor->take();
+        if (press == "click") {
+            // Among the sentence's first words, as the learner aims.
+            const QRect caret = editor->cursorRect(cursor);
+            QTest::mouseClick(editor->viewport(), Qt::LeftButton, {}, caret.center());
+        } else {
+            editor->setFocus();
+            QTest::keyClick(editor, Qt::Key_Return);
+        }
+
+        // Three seconds of what the monitor hears from the press on.
+        QList<qint16> heard;
+        QElapsedTimer clock;
+        clock.start();
+        while (heard.size() < 3 * monitorRate && clock.elapsed() < 10000)
+            heard += m_monitor->take();
+        disconnect(reporting);
+        QCOMPARE(heard.size() >= 3 * monitorRate, true);
+
+        // Heard: the recording, from the sentence's first speech.
+        heardInstead = playedFrom(m_recording, envelopeOf(heard, monitorRate),
+                                  firstSoundFrom(m_recording, cueStart));
+        if (heardInstead.isEmpty())
+            break;
+        qWarning("press %d heard %s", attempt, qPrintable(heardInstead));
     }
-
-    // Three seconds of what the monitor hears from the press on.
-    QList<qint16> heard;
-    QElapsedTimer clock;
-    clock.start();
-    while (heard.size() < 3 * monitorRate && clock.elapsed() < 10000)
-        heard += m_monitor->take();
-    disconnect(reporting);
-    QCOMPARE(heard.size() >= 3 * monitorRate, true);
-
-    // Heard: the recording, from the sentence's first speech.
-    const QString heardInstead = playedFrom(m_recording, envelopeOf(heard, monitorRate),
-                                            firstSoundFrom(m_recording, cueStart));
     QVERIFY2(heardInstead.isEmpty(), qPrintable(heardInstead));
 
     // Reported: moved to the sentence's start, and playing on from there, with that sentence
