@@ -7,13 +7,16 @@
 // sound; each window is drawn as it comes (NN-Window-00-start.png), then again after each press
 // of one of its picture buttons (NN-Window-KK-BitBtnM.png), until every button that came into
 // view was pressed once. The player's buttons are left alone: what they show follows the
-// clock.
+// clock. Last, the Listening window with its transcript shown and a sentence lit, moved to
+// while stopped (ZZ-Listening-lit.png).
+#include "listening/unlisten.h"
 #include "testsupport.h"
 #include "toolkit/controls.h"
 #include "toolkit/tapplication.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QPixmap>
 #include <QTextStream>
@@ -103,6 +106,19 @@ int main(int argc, char *argv[])
         if (form != program.application().MainForm())
             form->Close();
     }
+    // The transcript shown, and the player moved into its third sentence while stopped.
+    FormListen->Show();
+    FormListen->BitBtn1->click();
+    FormListen->MediaPlayer1->seek(7535);
+    QElapsedTimer waited;
+    waited.start();
+    while (FormListen->Follower1->litPlace() < 0 && waited.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    if (FormListen->Follower1->litPlace() < 0 ||
+        !drawn(FormListen, output.filePath(QStringLiteral("ZZ-Listening-lit.png"))))
+        return 1;
+    ++written;
+    FormListen->Close();
     for (const QString &message : program.messages)
         QTextStream(stderr) << "message: " << message << '\n';
     QTextStream(stdout) << written << " pictures in " << output.path() << '\n';

@@ -531,17 +531,28 @@ void TestListening::clickPlaysSentence_data()
     QTest::addColumn<QStringList>("steps");
     QTest::addColumn<QString>("clicked");
     QTest::addColumn<QString>("lit");
+    QTest::addColumn<QByteArray>("timings");
 
     QTest::newRow("stopped: starts playing there") << QStringList{} << "Three"
-                                                   << "Three!";
+                                                   << "Three!" << QByteArray();
+    // The engine reports a place in whole milliseconds of sample frames: 3001 ms comes back as
+    // 3000, before the sentence's start.
+    QTest::newRow("stopped, a start between two sample frames")
+        << QStringList{} << "Two"
+        << "Two sentence\nthere."
+        << QByteArray(followedTimings).replace("00:03.000 -->", "00:03.001 -->");
+    QTest::newRow("playing, a start between two sample frames")
+        << QStringList{"play", "5200"} << "Two"
+        << "Two sentence\nthere."
+        << QByteArray(followedTimings).replace("00:03.000 -->", "00:03.001 -->");
     QTest::newRow("paused: starts playing there") << QStringList{"play", "1200", "pause"} << "there"
-                                                  << "Two sentence\nthere.";
+                                                  << "Two sentence\nthere." << QByteArray();
     QTest::newRow("playing: goes on from there") << QStringList{"play", "5200"} << "One"
-                                                 << "One sentence here.";
+                                                 << "One sentence here." << QByteArray();
     QTest::newRow("after the end") << QStringList{"play", "end"} << "sentence here"
-                                   << "One sentence here.";
+                                   << "One sentence here." << QByteArray();
     QTest::newRow("not on a sentence: nothing changes") << QStringList{} << "PRESENTER"
-                                                        << "";
+                                                        << "" << QByteArray();
 }
 
 void TestListening::clickPlaysSentence()
@@ -549,11 +560,12 @@ void TestListening::clickPlaysSentence()
     QFETCH(QStringList, steps);
     QFETCH(QString, clicked);
     QFETCH(QString, lit);
+    QFETCH(QByteArray, timings);
 
     DataFolder folder;
     folder.writeStartupFiles();
     folder.write("texty/Listening/ListeningText.txt", followedTranscript);
-    folder.write("poslech/audio.vtt", followedTimings);
+    folder.write("poslech/audio.vtt", timings.isEmpty() ? followedTimings : timings);
     StartedProgram program(folder.path());
     FormListen->Show();
     QVERIFY(QTest::qWaitForWindowExposed(FormListen));
@@ -567,7 +579,16 @@ void TestListening::clickPlaysSentence()
 
     const qsizetype at = transcriptEditor()->toPlainText().indexOf(clicked);
     QVERIFY(at >= 0);
+    // The sentence lit at each of the player's reports from the move on.
+    QStringList litAtReports;
+    bool moved = false;
+    const QMetaObject::Connection reporting = connect(player(), &TMediaPlayer::changed, [&] {
+        moved = moved || player()->lastReason() == TSoundReport::Reason::Moved;
+        if (moved)
+            litAtReports << litText();
+    });
     QTest::mouseClick(transcriptEditor()->viewport(), Qt::LeftButton, {}, pointAt(at + 1));
+    const auto disconnecting = qScopeGuard([&] { disconnect(reporting); });
     if (lit.isEmpty()) {
         settle();
         QCOMPARE(player()->mode(), TMediaDevice::Mode::Stopped);
@@ -580,8 +601,11 @@ void TestListening::clickPlaysSentence()
     // Played from the start of the sentence clicked.
     const qsizetype place = FormListen->Follower1->litPlace();
     const qint64 cueStart = FormListen->Follower1->places()[place].startMs;
-    QVERIFY2(player()->position() >= cueStart && player()->position() < cueStart + 900,
+    QVERIFY2(player()->position() >= cueStart - 1 && player()->position() < cueStart + 900,
              qPrintable(QString::number(player()->position())));
+    // Never the sentence before it for a moment.
+    QVERIFY(!litAtReports.isEmpty());
+    QCOMPARE(litAtReports, QStringList(litAtReports.size(), lit));
     player()->Previous();
 }
 

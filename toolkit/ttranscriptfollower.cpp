@@ -11,6 +11,8 @@
 #include <QTextBlock>
 #include <QTextLayout>
 
+#include <cmath>
+
 namespace {
 
 const QString enterPlays = QStringLiteral("Enter plays the sentence at the caret.");
@@ -21,6 +23,9 @@ TTranscriptFollower::TTranscriptFollower(TMemo *memo, TMediaPlayer *player, QObj
     : QObject(parent), m_memo(memo), m_player(player)
 {
     connect(m_player, &TMediaPlayer::changed, this, &TTranscriptFollower::follow);
+    m_nextStart.setSingleShot(true);
+    m_nextStart.setTimerType(Qt::PreciseTimer);
+    connect(&m_nextStart, &QTimer::timeout, this, &TTranscriptFollower::follow);
 }
 
 void TTranscriptFollower::setCues(const QList<TCue> &cues)
@@ -82,14 +87,39 @@ void TTranscriptFollower::follow()
     else if (m_player->mode() == TMediaDevice::Mode::Playing ||
              reason == TSoundReport::Reason::Moved)
         m_quiet = false;
+    // The sound engine counts the place in the recording's sample frames and reports it in
+    // whole milliseconds rounded down, so a sentence played from its start may come back a
+    // millisecond before it: the place is taken a millisecond on, or the sentence before it
+    // would light for a moment.
     const qsizetype heard =
-        m_quiet || !m_player->isOpen() ? -1 : cueHeardAt(places(), m_player->position());
+        m_quiet || !m_player->isOpen() ? -1 : cueHeardAt(places(), m_player->position() + 1);
+    awaitNextStart();
     if (heard == m_lit)
         return;
     light(heard);
     if (heard >= 0 && m_player->mode() == TMediaDevice::Mode::Playing &&
         (!m_learnerScrolled.isValid() || m_learnerScrolled.hasExpired(learnerScrollMs)))
         keepInView(heard);
+}
+
+// The player reports its place five times a second, and between its reports the place moves on
+// with the clock: the next sentence is lit when the clock brings the place to its start, not up
+// to a fifth of a second later at the next report.
+void TTranscriptFollower::awaitNextStart()
+{
+    m_nextStart.stop();
+    if (m_quiet || !m_player->isOpen() || m_player->mode() != TMediaDevice::Mode::Playing)
+        return;
+    const qint64 now = m_player->position() + 1;
+    qint64 next = -1;
+    for (const TCuePlace &place : places()) {
+        if (place.startMs > now && (next < 0 || place.startMs < next))
+            next = place.startMs;
+    }
+    if (next < 0)
+        return;
+    const double speed = m_player->speed() > 0 ? m_player->speed() : 1;
+    m_nextStart.start(int(std::ceil(double(next - now) / speed)));
 }
 
 void TTranscriptFollower::light(qsizetype place)

@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QPoint>
 #include <QPointer>
+#include <QTimer>
 
 class TMemo;
 
@@ -46,6 +47,7 @@ protected:
 
 private:
     void follow();
+    void awaitNextStart();
     void light(qsizetype place);
     void keepInView(qsizetype place);
     void playFrom(qsizetype place);
@@ -62,6 +64,8 @@ private:
     bool m_quiet = true;
     bool m_scrolling = false;
     QElapsedTimer m_learnerScrolled;
+    // Set for when the place reaches the next sentence's start while playing.
+    QTimer m_nextStart;
     QPoint m_pressedAt;
     bool m_pressed = false;
 };
