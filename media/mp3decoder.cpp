@@ -41,7 +41,10 @@ bool Mp3Decoder::open(const QString &path, qint64 lengthMs)
 
 void Mp3Decoder::seekMs(qint64 ms)
 {
-    const qint64 frame = std::clamp<qint64>(ms * m_format.rate / 1000, 0, m_lastFrame);
+    // The first frame at or after the place: the place of a frame is said in whole milliseconds
+    // rounded down, so a place moved to is said back as that very place, never a millisecond
+    // before it (where the sentence before a sentence's start would be lit).
+    const qint64 frame = std::clamp<qint64>((ms * m_format.rate + 999) / 1000, 0, m_lastFrame);
     const off_t reached = mpg123_seek(m_handle, off_t(frame), SEEK_SET);
     m_frame = reached < 0 ? 0 : qint64(reached);
     m_finished = m_frame >= m_lastFrame;

@@ -535,8 +535,8 @@ void TestListening::clickPlaysSentence_data()
 
     QTest::newRow("stopped: starts playing there") << QStringList{} << "Three"
                                                    << "Three!" << QByteArray();
-    // The engine reports a place in whole milliseconds of sample frames: 3001 ms comes back as
-    // 3000, before the sentence's start.
+    // A start that falls between two sample frames: the place moved to must come back as the
+    // sentence's start, not a millisecond before it.
     QTest::newRow("stopped, a start between two sample frames")
         << QStringList{} << "Two"
         << "Two sentence\nthere."

@@ -87,10 +87,17 @@ Samples decoded(const QString &path, qint64 lengthMs, qint64 fromMs = 0)
 QByteArray differs(const Samples &heard, const Samples &expected)
 {
     if (heard.size() != expected.size())
-        return QStringLiteral("%1 samples against %2").arg(heard.size()).arg(expected.size()).toUtf8();
+        return QStringLiteral("%1 samples against %2")
+            .arg(heard.size())
+            .arg(expected.size())
+            .toUtf8();
     for (qsizetype i = 0; i < heard.size(); ++i) {
         if (std::abs(int(heard[i]) - int(expected[i])) > 2)
-            return QStringLiteral("at sample %1: %2 against %3").arg(i).arg(heard[i]).arg(expected[i]).toUtf8();
+            return QStringLiteral("at sample %1: %2 against %3")
+                .arg(i)
+                .arg(heard[i])
+                .arg(expected[i])
+                .toUtf8();
     }
     return {};
 }
@@ -174,7 +181,8 @@ void TestSoundEngine::initTestCase()
     sox.start("sox", {"-n", "-r", "22050", "-c", "1", m_recording, "synth", "1.5", "sine", "440"});
     QVERIFY2(sox.waitForFinished(20000) && sox.exitCode() == 0, sox.readAllStandardError());
     m_longRecording = m_folder.filePath("long.mp3");
-    sox.start("sox", {"-n", "-r", "22050", "-c", "1", m_longRecording, "synth", "8", "sine", "440"});
+    sox.start("sox",
+              {"-n", "-r", "22050", "-c", "1", m_longRecording, "synth", "8", "sine", "440"});
     QVERIFY2(sox.waitForFinished(20000) && sox.exitCode() == 0, sox.readAllStandardError());
     m_glide = m_folder.filePath("glide.mp3");
     sox.start("sox", {"-n", "-r", "22050", "-c", "1", m_glide, "synth", "8", "sine", "200-1200"});
@@ -186,7 +194,8 @@ void TestSoundEngine::init()
     script.reset();
     m_playerReports = {};
     m_player = std::make_unique<TRecordingDevice>();
-    m_player->setReportReceiver([this](const TSoundReport &report) { m_playerReports.all << report; });
+    m_player->setReportReceiver(
+        [this](const TSoundReport &report) { m_playerReports.all << report; });
     QCOMPARE(m_player->open(m_recording), 0);
 }
 
@@ -234,7 +243,8 @@ void TestSoundEngine::playerReportsEachChange()
     QCOMPARE(script.outputsOpened.load(), 2);
     // All of the recording was handed on, and no more: 1.5 s of 16-bit mono at 22.05 kHz,
     // with the encoder's padding of its last frame.
-    QVERIFY2(script.written >= 1500 * 22050 / 1000 * 2, qPrintable(QString::number(script.written)));
+    QVERIFY2(script.written >= 1500 * 22050 / 1000 * 2,
+             qPrintable(QString::number(script.written)));
 }
 
 void TestSoundEngine::playerFailsAndComesBack_data()
@@ -243,7 +253,8 @@ void TestSoundEngine::playerFailsAndComesBack_data()
     QTest::addColumn<int>("error");
     QTest::newRow("no output at Play") << "no output" << int(TSoundReport::NoOutput);
     QTest::newRow("output lost while playing") << "lost" << int(TSoundReport::OutputLost);
-    QTest::newRow("output lost while paused, then resumed") << "lost paused" << int(TSoundReport::NoOutput);
+    QTest::newRow("output lost while paused, then resumed")
+        << "lost paused" << int(TSoundReport::NoOutput);
 }
 
 void TestSoundEngine::playerFailsAndComesBack()
@@ -283,8 +294,10 @@ void TestSoundEngine::playerFailsAndComesBack()
     QVERIFY(m_playerReports.next());
     QCOMPARE(m_playerReports.last().reason, Reason::Started);
     QCOMPARE(m_player->mode(), Mode::Playing);
-    QVERIFY2(std::abs(m_playerReports.last().positionMs - place) < 100,
-             qPrintable(QStringLiteral("%1 against %2").arg(m_playerReports.last().positionMs).arg(place)));
+    QVERIFY2(
+        std::abs(m_playerReports.last().positionMs - place) < 100,
+        qPrintable(
+            QStringLiteral("%1 against %2").arg(m_playerReports.last().positionMs).arg(place)));
 }
 
 void TestSoundEngine::movesAndKeepsItsMode_data()
@@ -300,7 +313,7 @@ void TestSoundEngine::movesAndKeepsItsMode()
     QFETCH(QString, mode);
     using Mode = TMediaDevice::Mode;
     QCOMPARE(m_player->open(m_longRecording), 0);
-    const Mode expected = mode == "playing" ? Mode::Playing
+    const Mode expected = mode == "playing"  ? Mode::Playing
                           : mode == "paused" ? Mode::Paused
                                              : Mode::Stopped;
     if (mode != "stopped") {
@@ -453,7 +466,8 @@ void TestSoundEngine::heardIsTheRecording()
     // A move fades in from the sound it drops, whose first sample is the one that would have
     // come next; then the recording from 5 s on.
     SAME_SOUND(part[1].mid(0, 1), recording.mid(part[0].size(), 1));
-    SAME_SOUND(part[1].mid(fade), decoded(m_glide, m_player->length(), 5000).mid(fade, part[1].size() - fade));
+    SAME_SOUND(part[1].mid(fade),
+               decoded(m_glide, m_player->length(), 5000).mid(fade, part[1].size() - fade));
     // Slower, from where the move had come, fading in the same way.
     const qsizetype slowFrom = 5 * rate + part[1].size();
     SAME_SOUND(part[2].mid(0, 1), recording.mid(slowFrom, 1));
@@ -461,9 +475,11 @@ void TestSoundEngine::heardIsTheRecording()
     // third longer than what it played, at the recording's own pitch.
     const qsizetype backAt = placeIn(recording, part[3].mid(rate / 5, 64)) - rate / 5;
     QVERIFY2(backAt > slowFrom, qPrintable(QString::number(backAt)));
-    const qint64 backMs = (backAt * 1000 + rate - 1) / rate;
-    QCOMPARE(backMs * rate / 1000, backAt);
-    SAME_SOUND(part[3].mid(fade), decoded(m_glide, m_player->length(), backMs).mid(fade, part[3].size() - fade));
+    // A place in milliseconds starts at its first frame at or after it.
+    const qint64 backMs = backAt * 1000 / rate;
+    QCOMPARE((backMs * rate + 999) / 1000, backAt);
+    SAME_SOUND(part[3].mid(fade),
+               decoded(m_glide, m_player->length(), backMs).mid(fade, part[3].size() - fade));
     const double stretched = double(part[2].size()) / double(backAt - slowFrom);
     QVERIFY2(std::abs(stretched - 1 / 0.75) < 0.03, qPrintable(QString::number(stretched)));
     const qsizetype into = part[2].size() / 2;
@@ -478,8 +494,10 @@ void TestSoundEngine::heardIsTheRecording()
     // From 7 s to the recording's last sample, heard before the end was said; silence after.
     SAME_SOUND(part[6].mid(0, 1), recording.mid(part[5].size(), 1));
     const qsizetype rest = recording.size() - 7 * rate;
-    QVERIFY2(part[6].size() > rest, qPrintable(QStringLiteral("%1 of %2").arg(part[6].size()).arg(rest)));
-    SAME_SOUND(part[6].mid(fade, rest - fade), decoded(m_glide, m_player->length(), 7000).mid(fade));
+    QVERIFY2(part[6].size() > rest,
+             qPrintable(QStringLiteral("%1 of %2").arg(part[6].size()).arg(rest)));
+    SAME_SOUND(part[6].mid(fade, rest - fade),
+               decoded(m_glide, m_player->length(), 7000).mid(fade));
     QCOMPARE(part[6].mid(rest), Samples(part[6].size() - rest, 0));
 }
 
@@ -508,7 +526,8 @@ void TestSoundEngine::placeSaidIsPlaceHeard()
         behind << heardMs - said;
     }
     std::sort(behind.begin(), behind.end());
-    QVERIFY2(behind[behind.size() / 2] < 120, qPrintable(QString::number(behind[behind.size() / 2])));
+    QVERIFY2(behind[behind.size() / 2] < 120,
+             qPrintable(QString::number(behind[behind.size() / 2])));
 
     // The end is said once the last sample has been heard.
     m_player->seek(7000);
@@ -517,18 +536,24 @@ void TestSoundEngine::placeSaidIsPlaceHeard()
     QCOMPARE(m_playerReports.last().reason, Reason::AtEnd);
     const SoundScript::Taken taken = script.taken();
     const qint64 tookMs = (taken.bytes.size() - taken.breaks.last()) / 2 * 1000 / rate;
-    QVERIFY2(tookMs >= m_player->length() - 7000 + heldMs,
-             qPrintable(QStringLiteral("%1 ms taken of %2 ms").arg(tookMs).arg(m_player->length() - 7000)));
+    QVERIFY2(
+        tookMs >= m_player->length() - 7000 + heldMs,
+        qPrintable(
+            QStringLiteral("%1 ms taken of %2 ms").arg(tookMs).arg(m_player->length() - 7000)));
 }
 
 void TestSoundEngine::changesHoldOnAGoneOutput_data()
 {
     QTest::addColumn<QString>("mode");
     QTest::addColumn<QString>("change");
-    QTest::newRow("paused, moved") << "paused" << "move";
-    QTest::newRow("playing, moved") << "playing" << "move";
-    QTest::newRow("paused, slower") << "paused" << "speed";
-    QTest::newRow("playing, slower") << "playing" << "speed";
+    QTest::newRow("paused, moved") << "paused"
+                                   << "move";
+    QTest::newRow("playing, moved") << "playing"
+                                    << "move";
+    QTest::newRow("paused, slower") << "paused"
+                                    << "speed";
+    QTest::newRow("playing, slower") << "playing"
+                                     << "speed";
 }
 
 void TestSoundEngine::changesHoldOnAGoneOutput()
@@ -585,7 +610,8 @@ void TestSoundEngine::changesHoldOnAGoneOutput()
     const Samples heard = samplesOf(taken.bytes.mid(taken.breaks.last()));
     QVERIFY(heard.size() > rate / 5);
     if (change == "move") {
-        SAME_SOUND(heard, decoded(m_glide, m_player->length(), said.positionMs).mid(0, heard.size()));
+        SAME_SOUND(heard,
+                   decoded(m_glide, m_player->length(), said.positionMs).mid(0, heard.size()));
     } else {
         const double pitch = pitchOf(heard, rate / 20, rate / 10, rate);
         const double own = pitchOf(recording, said.positionMs * rate / 1000, rate / 10, rate);
@@ -678,7 +704,8 @@ void TestSoundEngine::lateCommands()
     QCOMPARE(int(m_player->mode()), mode);
     // A dropped command leaves this side's own answer as the last word.
     const TSoundReport last = m_playerReports.last();
-    QCOMPARE(last.error, command == "play" ? int(TSoundReport::NoAnswer) : int(TSoundReport::NoError));
+    QCOMPARE(last.error,
+             command == "play" ? int(TSoundReport::NoAnswer) : int(TSoundReport::NoError));
     if (command == "move")
         QVERIFY2(last.positionMs >= 6000, qPrintable(QString::number(last.positionMs)));
     if (command == "speed")

@@ -196,10 +196,9 @@ void TestTranscriptSound::playsFromSentence()
     QVERIFY2(heardInstead.isEmpty(), qPrintable(heardInstead));
 
     // Reported: moved to the sentence's start, and playing on from there, with that sentence
-    // lit at every report (each sentence here is longer than what is heard). The engine gives
-    // the place in whole sample frames, which may fall short of the place moved to by a
-    // millisecond. The report of the move is checked closely: a sentence starts with a quarter
-    // of a second or so of quiet, and a place that far into it sounds the same.
+    // lit at every report (each sentence here is longer than what is heard). The report of the
+    // move is checked closely: a sentence starts with a quarter of a second or so of quiet, and
+    // a place that far into it sounds the same.
     qsizetype moved = -1;
     for (qsizetype i = 0; i < reports.size() && moved < 0; ++i) {
         if (reports[i].reason == TSoundReport::Reason::Moved)
@@ -207,10 +206,10 @@ void TestTranscriptSound::playsFromSentence()
     }
     QVERIFY2(moved >= 0,
              qPrintable(QStringLiteral("%1 reports, none of a move").arg(reports.size())));
-    QVERIFY2(reports[moved].position >= cueStart - 1 && reports[moved].position <= cueStart + 20,
+    QVERIFY2(reports[moved].position >= cueStart && reports[moved].position <= cueStart + 20,
              qPrintable(QStringLiteral("moved to %1 ms").arg(reports[moved].position)));
     for (qsizetype i = moved; i < reports.size(); ++i) {
-        QVERIFY2(i == moved || reports[i].position >= reports[i - 1].position - 1,
+        QVERIFY2(i == moved || reports[i].position >= reports[i - 1].position,
                  qPrintable(QStringLiteral("%1 ms after %2 ms")
                                 .arg(reports[i].position)
                                 .arg(reports[i - 1].position)));

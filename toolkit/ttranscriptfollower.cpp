@@ -87,12 +87,8 @@ void TTranscriptFollower::follow()
     else if (m_player->mode() == TMediaDevice::Mode::Playing ||
              reason == TSoundReport::Reason::Moved)
         m_quiet = false;
-    // The sound engine counts the place in the recording's sample frames and reports it in
-    // whole milliseconds rounded down, so a sentence played from its start may come back a
-    // millisecond before it: the place is taken a millisecond on, or the sentence before it
-    // would light for a moment.
     const qsizetype heard =
-        m_quiet || !m_player->isOpen() ? -1 : cueHeardAt(places(), m_player->position() + 1);
+        m_quiet || !m_player->isOpen() ? -1 : cueHeardAt(places(), m_player->position());
     awaitNextStart();
     if (heard == m_lit)
         return;
@@ -110,7 +106,7 @@ void TTranscriptFollower::awaitNextStart()
     m_nextStart.stop();
     if (m_quiet || !m_player->isOpen() || m_player->mode() != TMediaDevice::Mode::Playing)
         return;
-    const qint64 now = m_player->position() + 1;
+    const qint64 now = m_player->position();
     qint64 next = -1;
     for (const TCuePlace &place : places()) {
         if (place.startMs > now && (next < 0 || place.startMs < next))
