@@ -184,11 +184,11 @@ private:
 };
 
 // The step heard in each tenth, -1 for none.
-QList<int> stepsOf(const QList<qint16> &samples, QList<double> *pitches)
+QList<int> stepsOf(const QList<qint16> &samples, QList<double> *pitches, qsizetype start = 0)
 {
     QList<int> steps;
     const qsizetype tenth = monitorRate / 10;
-    for (qsizetype from = 0; from + tenth <= samples.size(); from += tenth) {
+    for (qsizetype from = start; from + tenth <= samples.size(); from += tenth) {
         const double pitch = pitchOf(samples.mid(from, tenth));
         int step = -1;
         for (int k = 0; k < stepCount; ++k) {
@@ -246,20 +246,16 @@ QString around(const QList<int> &steps, const QList<double> &pitches, qsizetype 
     return words.join(u' ');
 }
 
-// Whether the 20 ms in the middle of the tenth at index come, sample for sample, elsewhere in
-// the samples too: a piece the recorder gave twice.
-qsizetype repeatedAt(const QList<qint16> &samples, qsizetype tenth)
+// The pitch of each 10 ms from the tenth before the one at index to the tenth after it.
+QString finely(const QList<qint16> &samples, qsizetype tenth)
 {
-    const qsizetype length = monitorRate / 50;
-    const qsizetype from = tenth * (monitorRate / 10) + monitorRate / 20 - length / 2;
-    if (from + length > samples.size())
-        return -1;
-    const qint16 *needle = samples.constData() + from;
-    for (qsizetype i = 0; i + length <= samples.size(); ++i) {
-        if (i != from && std::memcmp(samples.constData() + i, needle, size_t(length) * 2) == 0)
-            return i;
-    }
-    return -1;
+    QStringList words;
+    const qsizetype piece = monitorRate / 100;
+    const qsizetype from = std::max<qsizetype>(0, tenth - 1) * (monitorRate / 10);
+    for (qsizetype at = from; at + piece <= samples.size() && at < from + 3 * (monitorRate / 10);
+         at += piece)
+        words << QString::number(qRound(pitchOf(samples.mid(at, piece)) / 10) * 10);
+    return words.join(u' ');
 }
 
 } // namespace
@@ -369,18 +365,24 @@ int main(int argc, char *argv[])
 
     // A move to the last tenth of a step, or a tenth that holds the end of one step and the
     // start of another, shows as a lone tenth in what was handed on as well: a fault of the
-    // output is one that was not handed on, of other steps or more than 3 s later.
+    // output is one that was not handed on (the same steps, a little later in the monitor).
+    // Lone tenths within three tenths of each other count as one event.
     QList<Fault> handedFaults;
-    QList<bool> handedMatched;
-    int unmatchedTotal = 0;
+    std::vector<QList<qint64>> eventsMs;
     auto report = [&](const QString &name, const QList<qint16> &samples, const Capture *capture) {
         QList<double> pitches;
         const QList<int> heard = stepsOf(samples, &pitches);
         const QList<Fault> faults = faultsOf(heard);
         if (!capture) {
+            // Read also with the tenths begun a quarter, a half and three quarters of a tenth
+            // later, as the monitor's tenths fall anywhere on the recording's.
             handedFaults = faults;
+            for (int quarter = 1; quarter < 4; ++quarter) {
+                QList<double> unused;
+                handedFaults += faultsOf(stepsOf(samples, &unused, quarter * monitorRate / 40));
+            }
         }
-        handedMatched = QList<bool>(handedFaults.size(), false);
+        QList<bool> handedMatched(handedFaults.size(), false);
         QList<bool> handed(faults.size(), !capture);
         for (qsizetype f = 0; capture && f < faults.size(); ++f) {
             for (qsizetype h = 0; h < handedFaults.size(); ++h) {
@@ -393,17 +395,10 @@ int main(int argc, char *argv[])
                 }
             }
         }
-        const qsizetype own = handed.count(false);
-        if (capture)
-            unmatchedTotal += int(own);
-        std::printf("%-10s %6lld tenths, %6lld of a step, %3lld faults", qPrintable(name),
-                    qlonglong(heard.size()), qlonglong(heard.size() - heard.count(-1)),
-                    qlonglong(faults.size()));
-        if (capture)
-            std::printf(", %lld not handed on", qlonglong(own));
-        if (capture)
-            std::printf(", longest gap between pieces %lld ms", qlonglong(capture->longestGapMs()));
-        std::printf("\n");
+        QList<qint64> events;
+        int soonAfterChange = 0;
+        qsizetype lastOwn = -100;
+        QStringList lines;
         for (qsizetype f = 0; f < faults.size(); ++f) {
             const Fault &fault = faults[f];
             QString when = handed[f] && capture ? QStringLiteral(" (handed on)") : QString();
@@ -417,20 +412,46 @@ int main(int argc, char *argv[])
                 when += QStringLiteral(" came at %1 ms, %2 ms after the last change")
                             .arg(came)
                             .arg(since);
+                if (!handed[f] && fault.tenth - lastOwn > 3) {
+                    events << came;
+                    soonAfterChange += since >= 0 && since < 500;
+                }
+                if (!handed[f])
+                    lastOwn = fault.tenth;
             }
-            const qsizetype repeat = repeatedAt(samples, fault.tenth);
-            std::printf(
-                "    step %d inside %d at tenth %lld%s%s: %s\n", fault.foreign, fault.inside,
-                qlonglong(fault.tenth), qPrintable(when),
-                repeat < 0 ? ""
-                           : qPrintable(QStringLiteral(", its samples also at tenth %1")
-                                            .arg(double(repeat) / (monitorRate / 10.0), 0, 'f', 1)),
-                qPrintable(around(heard, pitches, fault.tenth)));
+            lines << QStringLiteral("    step %1 inside %2 at tenth %3%4: %5")
+                         .arg(fault.foreign)
+                         .arg(fault.inside)
+                         .arg(fault.tenth)
+                         .arg(when, around(heard, pitches, fault.tenth));
+            if (capture && !handed[f])
+                lines << QStringLiteral("      by 10 ms: ") + finely(samples, fault.tenth);
         }
+        std::printf("%-10s %6lld tenths, %6lld of a step, %3lld lone tenths", qPrintable(name),
+                    qlonglong(heard.size()), qlonglong(heard.size() - heard.count(-1)),
+                    qlonglong(faults.size()));
+        if (capture) {
+            std::printf(", %lld events not handed on (%d within 0.5 s of a change), longest gap "
+                        "between pieces %lld ms",
+                        qlonglong(events.size()), soonAfterChange,
+                        qlonglong(capture->longestGapMs()));
+            eventsMs.push_back(events);
+        }
+        std::printf("\n%s\n", qPrintable(lines.join(u'\n')));
     };
     report("handed on", handedSamples, nullptr);
     for (const auto &capture : captures)
         report(capture->name(), capture->samples(), capture.get());
-    std::printf("faults not handed on: %d\n", unmatchedTotal);
+    if (eventsMs.size() == 2) {
+        int both = 0;
+        for (qint64 one : eventsMs[0]) {
+            both += std::any_of(eventsMs[1].begin(), eventsMs[1].end(),
+                                [one](qint64 other) { return std::abs(other - one) <= 200; });
+        }
+        std::printf("events: parec %lld, pw-record %lld, in both within 0.2 s %d\n",
+                    qlonglong(eventsMs[0].size()), qlonglong(eventsMs[1].size()), both);
+    } else if (eventsMs.size() == 1) {
+        std::printf("events: parec %lld\n", qlonglong(eventsMs[0].size()));
+    }
     return 0;
 }
