@@ -6,7 +6,7 @@
 // after round; then each of the three is read a tenth at a time as the steps heard, and a lone
 // tenth or two of another step inside a step counts as a fault of that layer.
 // Run it in a desktop session, with the machine loaded or not:
-//   SORAVIN_SOUND_SERVER=pipewire tests/session.sh build/bench/bench_sound_layers [ROUNDS]
+//   SORAVIN_SOUND_SERVER=pipewire tests/session.sh build/bench/bench_sound_layers [ROUNDS [PLUGIN]]
 #include "media/recordingdevice.h"
 #include "media/soundbackend.h"
 #include "media/soundengine.h"
@@ -268,7 +268,10 @@ int main(int argc, char *argv[])
     const bool pipewire = qEnvironmentVariable("SORAVIN_SOUND_SERVER") == "pipewire";
 
     SoundPlugin::factory() = [] {
-        static QLibrary library(QStringLiteral(SORAVIN_PLUGIN));
+        // Another build of the plugin may be given after the rounds.
+        const QStringList arguments = QCoreApplication::arguments();
+        static QLibrary library(arguments.size() > 2 ? arguments[2]
+                                                     : QStringLiteral(SORAVIN_PLUGIN));
         library.setLoadHints(QLibrary::PreventUnloadHint);
         auto *make = reinterpret_cast<TMakeSoundBackend *>(library.resolve(makeSoundBackendSymbol));
         return make ? std::make_unique<TeeBackend>(make()) : std::unique_ptr<TeeBackend>();
@@ -397,6 +400,7 @@ int main(int argc, char *argv[])
         }
         QList<qint64> events;
         int soonAfterChange = 0;
+        int stutters = 0;
         qsizetype lastOwn = -100;
         QStringList lines;
         for (qsizetype f = 0; f < faults.size(); ++f) {
@@ -416,6 +420,12 @@ int main(int argc, char *argv[])
                     events << came;
                     soonAfterChange += since >= 0 && since < 500;
                 }
+                if (!handed[f]) {
+                    const QList<qint16> tenth =
+                        samples.mid(fault.tenth * (monitorRate / 10), monitorRate / 10);
+                    stutters += holdsStutter(tenth);
+                    when += holdsStutter(tenth) ? QStringLiteral(", a stutter") : QString();
+                }
                 if (!handed[f])
                     lastOwn = fault.tenth;
             }
@@ -431,9 +441,9 @@ int main(int argc, char *argv[])
                     qlonglong(heard.size()), qlonglong(heard.size() - heard.count(-1)),
                     qlonglong(faults.size()));
         if (capture) {
-            std::printf(", %lld events not handed on (%d within 0.5 s of a change), longest gap "
-                        "between pieces %lld ms",
-                        qlonglong(events.size()), soonAfterChange,
+            std::printf(", %lld events not handed on (%d within 0.5 s of a change), %d of its "
+                        "lone tenths a stutter, longest gap between pieces %lld ms",
+                        qlonglong(events.size()), soonAfterChange, stutters,
                         qlonglong(capture->longestGapMs()));
             eventsMs.push_back(events);
         }
