@@ -145,7 +145,7 @@ inline double pitchOf(const QList<qint16> &samples)
 // Whether a stretch of a steady tone (a tenth of a second) holds a stutter of the sound server
 // rather than the tone alone: a hundredth of a second that is silent, or whose pitch is off by a
 // quarter or more from the middle one of its hundredths. A busy server drops a piece (silence)
-// or garbles one (heard here at about twice the pitch) for 10 to 30 ms; read a tenth at a time,
+// or garbles one (heard here at about twice the pitch) for 10 to 40 ms; read a tenth at a time,
 // that raises or lowers the tenth's pitch by a step or so, and a tenth of the tone would pass
 // for a tenth of another one. Sound from another place of a recording of steady tones is steady
 // within its hundredths and is no stutter.
