@@ -142,6 +142,34 @@ inline double pitchOf(const QList<qint16> &samples)
     return crossings / 2.0 / (double(samples.size()) / monitorRate);
 }
 
+// Whether a stretch of a steady tone (a tenth of a second) holds a stutter of the sound server
+// rather than the tone alone: a hundredth of a second that is silent, or whose pitch is off by a
+// quarter or more from the middle one of its hundredths. A busy server drops a piece (silence)
+// or garbles one (heard here at about twice the pitch) for 10 to 40 ms; read a tenth at a time,
+// that raises or lowers the tenth's pitch by a step or so, and a tenth of the tone would pass
+// for a tenth of another one. Sound from another place of a recording of steady tones is steady
+// within its hundredths and is no stutter.
+inline bool holdsStutter(const QList<qint16> &samples)
+{
+    const qsizetype hundredth = monitorRate / 100;
+    QList<double> pitches;
+    for (qsizetype from = 0; from + hundredth <= samples.size(); from += hundredth) {
+        const QList<qint16> piece = samples.mid(from, hundredth);
+        const bool silent = std::all_of(piece.begin(), piece.end(), [](qint16 sample) {
+            return std::abs(sample) < soundThreshold;
+        });
+        pitches << (silent ? 0 : pitchOf(piece));
+    }
+    if (pitches.isEmpty())
+        return false;
+    QList<double> sorted = pitches;
+    std::sort(sorted.begin(), sorted.end());
+    const double middle = sorted[sorted.size() / 2];
+    return std::any_of(pitches.begin(), pitches.end(), [middle](double pitch) {
+        return pitch < 0.75 * middle || pitch > 1.25 * middle;
+    });
+}
+
 // The pitch of a tone, as the middle one of the pitches of its tenths of a second: a stutter
 // of the sound (a piece lost or repeated somewhere between the input and the output) changes
 // the pitch of the tenth it falls in, not the tone's.

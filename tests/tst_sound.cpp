@@ -12,8 +12,8 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QTest>
+#include <QTimer>
 
 #include <QScopeGuard>
 
@@ -41,24 +41,29 @@ double stepPitch(int second)
 }
 
 // What was heard, a tenth of a second at a time: the step each tenth's pitch is within 3 % of,
-// or -1. Where each step begins tells how long each step was heard.
+// or -1, also for a tenth that holds a stutter of the server (which would otherwise pass for a
+// tenth of the step above or below). Where each step begins tells how long each step was heard.
 struct HeardSteps
 {
     QList<int> tenths;
     QList<double> pitches;
+    QList<bool> stutters;
 
     explicit HeardSteps(const QList<qint16> &samples)
     {
         const qsizetype tenth = monitorRate / 10;
         for (qsizetype from = 0; from + tenth <= samples.size(); from += tenth) {
-            const double pitch = pitchOf(samples.mid(from, tenth));
+            const QList<qint16> heard = samples.mid(from, tenth);
+            const double pitch = pitchOf(heard);
+            const bool stutter = holdsStutter(heard);
             int step = -1;
-            for (int k = 0; k < stepCount; ++k) {
+            for (int k = 0; k < stepCount && !stutter; ++k) {
                 if (std::abs(pitch - stepPitch(k)) <= 0.03 * stepPitch(k))
                     step = k;
             }
             tenths << step;
             pitches << pitch;
+            stutters << stutter;
         }
     }
     // Where a step begins, from a tenth on: its first two tenths in a row, so that a lone
@@ -82,12 +87,15 @@ struct HeardSteps
             return 0;
         return int(next - first);
     }
-    // Each tenth as its step and pitch, for a failure's message.
+    // Each tenth as its step and pitch (~ before a stutter), for a failure's message.
     QString describe() const
     {
         QStringList words;
         for (qsizetype i = 0; i < tenths.size(); ++i)
-            words << QStringLiteral("%1:%2").arg(tenths[i]).arg(qRound(pitches[i]));
+            words << QStringLiteral("%1%2:%3")
+                         .arg(stutters[i] ? "~" : "")
+                         .arg(tenths[i])
+                         .arg(qRound(pitches[i]));
         return words.join(u' ');
     }
 };
@@ -121,6 +129,7 @@ private slots:
     void playWhileTheServerDoesNotAnswer();
     void noSoundOutput();
     void monitorJudgesSamplesReceived();
+    void stepsReadThroughAStutter();
     void movedWhilePausedOnALostOutput();
 
 private:
@@ -298,13 +307,16 @@ void TestSound::movesAndPlaysSlowerAsHeard()
         const int next = int(ms / 1000) + 1;
         const QList<qint16> heard = listen(4800);
         const HeardSteps steps(heard);
-        // The second step is looked for after the first: the sound before the move may have held it.
+        // The second step is looked for after the first: the sound before the move may have held
+        // it.
         const qsizetype first = steps.startOf(next);
         const int twoSteps = steps.lasting(next) + steps.lasting(next + 1, first);
         QVERIFY2(steps.lasting(next) > 0 && steps.lasting(next + 1, first) > 0 && twoSteps >= 18 &&
                      twoSteps <= 26,
                  qPrintable(QStringLiteral("step %1 after a move to %2 ms: %3")
-                                                      .arg(next).arg(ms).arg(steps.describe())));
+                                .arg(next)
+                                .arg(ms)
+                                .arg(steps.describe())));
         QVERIFY2(longestSilenceMs(heard) < 200,
                  qPrintable(QString::number(longestSilenceMs(heard))));
     };
@@ -329,7 +341,8 @@ void TestSound::movesAndPlaysSlowerAsHeard()
     // that stutters under load only makes them longer.
     const qsizetype first = steps.startOf(2);
     const int twoSteps = steps.lasting(2) + steps.lasting(3, first);
-    QVERIFY2(steps.lasting(2) > 0 && steps.lasting(3, first) > 0 && twoSteps >= 24 && twoSteps <= 34,
+    QVERIFY2(steps.lasting(2) > 0 && steps.lasting(3, first) > 0 && twoSteps >= 24 &&
+                 twoSteps <= 34,
              qPrintable(steps.describe()));
     QVERIFY2(longestSilenceMs(heard) < 200, qPrintable(QString::number(longestSilenceMs(heard))));
     // The place moves on at 0.75 seconds a second.
@@ -512,6 +525,41 @@ void TestSound::monitorJudgesSamplesReceived()
     play();
     QVERIFY2(!monitor.awaitSound(3000).isEmpty(), "nothing heard after Play");
     QVERIFY2(monitor.awaitSound(1000).isEmpty(), "the sound going on was taken for a new one");
+}
+
+// A stutter of the server inside a step, as a busy PipeWire makes one at the null output's
+// monitor (bench_sound_layers): 10 ms garbled to twice the pitch, or 10 ms lost, in a tenth of
+// step 6 would read as a tenth of step 7 or 5; a whole tenth of step 7 is one.
+void TestSound::stepsReadThroughAStutter()
+{
+    QList<qint16> samples;
+    double phase = 0;
+    auto tone = [&](double hz, int count) {
+        for (int i = 0; i < count; ++i) {
+            phase += 2 * M_PI * hz / monitorRate;
+            samples << qint16(12000 * std::sin(phase));
+        }
+    };
+    const int tenth = monitorRate / 10, hundredth = monitorRate / 100;
+    // Tenths: 6, 6 garbled, 6, 6 with a gap, 6, 7, 6. The stutters fall across hundredths.
+    tone(stepPitch(6), tenth);
+    tone(stepPitch(6), 37 * monitorRate / 1000);
+    tone(2 * stepPitch(6), hundredth);
+    tone(stepPitch(6), tenth - 37 * monitorRate / 1000 - hundredth);
+    tone(stepPitch(6), tenth);
+    tone(stepPitch(6), 52 * monitorRate / 1000);
+    samples += QList<qint16>(hundredth, 0);
+    tone(stepPitch(6), tenth - 52 * monitorRate / 1000 - hundredth);
+    tone(stepPitch(6), tenth);
+    tone(stepPitch(7), tenth);
+    tone(stepPitch(6), tenth);
+    // Read by the tenth's pitch alone, each stutter is a step.
+    QCOMPARE(qRound(pitchOf(samples.mid(tenth, tenth)) / 100), 11);
+    QCOMPARE(qRound(pitchOf(samples.mid(3 * tenth, tenth)) / 100), 9);
+
+    const HeardSteps steps(samples);
+    QCOMPARE(steps.tenths, (QList<int>{6, -1, 6, -1, 6, 7, 6}));
+    QCOMPARE(steps.stutters, (QList<bool>{false, true, false, true, false, false, false}));
 }
 
 // Paused, the sound server restarted, the bar moved and the speed changed: the place reported
