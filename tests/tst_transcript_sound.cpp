@@ -209,10 +209,11 @@ void TestTranscriptSound::playsFromSentence()
     QVERIFY2(reports[moved].position >= cueStart && reports[moved].position <= cueStart + 20,
              qPrintable(QStringLiteral("moved to %1 ms").arg(reports[moved].position)));
     for (qsizetype i = moved; i < reports.size(); ++i) {
-        QVERIFY2(i == moved || reports[i].position >= reports[i - 1].position,
-                 qPrintable(QStringLiteral("%1 ms after %2 ms")
-                                .arg(reports[i].position)
-                                .arg(reports[i - 1].position)));
+        // From the move on, each report goes on from the one before it.
+        const qint64 before = i > moved ? reports[i - 1].position : reports[i].position;
+        QVERIFY2(
+            reports[i].position >= before,
+            qPrintable(QStringLiteral("%1 ms after %2 ms").arg(reports[i].position).arg(before)));
         QVERIFY2(reports[i].litStartMs == cueStart,
                  qPrintable(QStringLiteral("at %1 ms the sentence of %2 ms lit")
                                 .arg(reports[i].position)
