@@ -17,7 +17,7 @@
 #include "listening/unlisten.h"
 #include "media/recordingdevice.h"
 #include "media/soundengine.h"
-#include "media/soundoutput.h"
+#include "system/soundoutput.h"
 #include "media/soundrecorder.h"
 #include "recordingplace.h"
 #include "soundmonitor.h"

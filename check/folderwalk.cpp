@@ -2,18 +2,14 @@
 
 #include "check/places.h"
 #include "check/wording.h"
+#include "system/files.h"
+#include "system/regularfile.h"
+#include "system/systemerror.h"
 #include "text/codepage.h"
 #include "text/inouterror.h"
-#include "text/regularfile.h"
 
 #include <QDir>
 #include <QFile>
-
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <climits>
 
 // Finds a file of the program as the program does, and notes names in other letter case on
 // the way: those of the file itself go with the file, those of its folders are lines of their
@@ -88,7 +84,7 @@ QString readProblem(const Location &location, const std::function<QString(int)> 
     const int error = file.open(localPath);
     if (error == 0) {
         if (const int readError = file.readAll(bytes)) {
-            return QStringLiteral("it cannot be read (%1), so ").arg(errnoText(readError)) +
+            return QStringLiteral("it cannot be read (%1), so ").arg(systemErrorText(readError)) +
                    meetingFor(inOutErrorCodeFor(readError)) +
                    QStringLiteral("; copy the file again.");
         }
@@ -96,63 +92,56 @@ QString readProblem(const Location &location, const std::function<QString(int)> 
     }
     const int code = error == RegularFile::notRegular ? 5 : inOutErrorCodeFor(error);
     const QString putFile = QStringLiteral("; put the file itself there.");
-    struct stat info
-    {
-    };
-    const bool link = ::lstat(localPath.constData(), &info) == 0 && S_ISLNK(info.st_mode);
-    if (::stat(localPath.constData(), &info) != 0) {
-        const int statError = errno;
-        if (link && statError == ELOOP) {
-            return QStringLiteral("a link that leads round in a circle of links stands where "
-                                  "the file should be, so ") +
-                   meetingFor(code) + putFile;
-        }
-        if (link && statError == ENOENT) {
-            char target[PATH_MAX] = {};
-            [[maybe_unused]] const ssize_t length =
-                ::readlink(localPath.constData(), target, sizeof target - 1);
-            return QStringLiteral("a link to %1, which does not exist, stands where the file "
-                                  "should be, so ")
-                       .arg(QFile::decodeName(target)) +
-                   meetingFor(code) + putFile;
-        }
-    } else if (S_ISDIR(info.st_mode)) {
+    const PathInfo info = pathInfo(localPath);
+    using Kind = PathInfo::Kind;
+    if (info.isLink && info.linkLoops) {
+        return QStringLiteral("a link that leads round in a circle of links stands where "
+                              "the file should be, so ") +
+               meetingFor(code) + putFile;
+    }
+    if (info.isLink && info.kind == Kind::None && isMissingError(info.error)) {
+        return QStringLiteral("a link to %1, which does not exist, stands where the file "
+                              "should be, so ")
+                   .arg(QFile::decodeName(linkTarget(localPath))) +
+               meetingFor(code) + putFile;
+    }
+    if (info.kind == Kind::Folder) {
         return QStringLiteral("a folder stands where the file should be, so ") + meetingFor(code) +
                putFile;
-    } else if (S_ISFIFO(info.st_mode)) {
+    } else if (info.kind == Kind::Pipe) {
         return QStringLiteral("a named pipe stands where the file should be, so ") +
                meetingFor(code) + putFile;
-    } else if (S_ISSOCK(info.st_mode)) {
+    } else if (info.kind == Kind::Socket) {
         return QStringLiteral("a socket stands where the file should be, so ") + meetingFor(code) +
                putFile;
-    } else if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode)) {
+    } else if (info.kind == Kind::Device) {
         return QStringLiteral("a device stands where the file should be, so ") + meetingFor(code) +
                putFile;
     }
-    if (error == EACCES || error == EPERM) {
+    if (isAccessError(error)) {
         // A folder on the way that may not be opened closes all its files at once: it is said
         // of the folder, which chmod a+r would not open.
         for (qsizetype slash = localPath.indexOf('/', 2); slash > 0;
              slash = localPath.indexOf('/', slash + 1)) {
             const QByteArray folder = localPath.first(slash);
-            if (::access(folder.constData(), R_OK | X_OK) == 0)
+            if (mayEnterFolder(folder))
                 continue;
             const QByteArray shown = folder.startsWith("./") ? folder.sliced(2) : folder;
             if (closedFolder)
                 *closedFolder = QFile::decodeName(shown);
             return QStringLiteral("the program may not open the folder %1 (%2), so ")
-                       .arg(QFile::decodeName(shown), errnoText(error)) +
+                       .arg(QFile::decodeName(shown), systemErrorText(error)) +
                    meetingFor(code) +
                    QStringLiteral("; make the folder readable for everyone, for example with "
                                   "chmod a+rx ") +
                    shellWord(shown) + u'.';
         }
-        return QStringLiteral("the program may not read it (%1), so ").arg(errnoText(error)) +
+        return QStringLiteral("the program may not read it (%1), so ").arg(systemErrorText(error)) +
                meetingFor(code) +
                QStringLiteral("; make it readable for everyone, for example with chmod a+r ") +
                shellWord(localPath.startsWith("./") ? localPath.sliced(2) : localPath) + u'.';
     }
-    return QStringLiteral("it cannot be opened (%1), so ").arg(errnoText(error)) +
+    return QStringLiteral("it cannot be opened (%1), so ").arg(systemErrorText(error)) +
            meetingFor(code) + QStringLiteral("; copy the file again.");
 }
 
@@ -209,12 +198,9 @@ QString missingFinding(const CheckContext &context, const Location &location,
         return QStringLiteral("the file is missing, so ") + meeting +
                QStringLiteral("; copy it from ") + context.sampleOf(programPath) + u'.';
     }
-    struct stat info
-    {
-    };
     const QByteArray folder = QFile::encodeName(location.missingFolder);
     const QString folderName = location.missingFolder;
-    if (::lstat(folder.constData(), &info) == 0) {
+    if (pathInfo(folder).exists) {
         return QStringLiteral(
                    "the file is missing because %1 is a file where the folder %1 should be, so ")
                    .arg(folderName) +

@@ -4,6 +4,8 @@
 #include "app/windowset.h"
 #include "check/datacheck.h"
 #include "check/timingsmaker.h"
+#include "system/files.h"
+#include "system/systemerror.h"
 #include "toolkit/tapplication.h"
 #include "toolkit/tform.h"
 
@@ -12,9 +14,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
-
-#include <dirent.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -106,20 +105,22 @@ QString sampleFolder()
 int main(int argc, char *argv[])
 {
     DataCheckOptions options;
-    const char *folder = ".";
+    // The folder is the file system's own bytes, UTF-8 on Windows, whatever its letters.
+    const QByteArrayList arguments = commandLineArguments(argc, argv);
+    QByteArray folder(".");
     bool folderGiven = false;
     bool optionsEnded = false;
     bool timings = false;
     for (int i = 1; i < argc; ++i) {
-        const QString argument = QString::fromLocal8Bit(argv[i]);
+        const QString argument = QFile::decodeName(arguments[i]);
         if (!optionsEnded && argument == QLatin1String("--")) {
             optionsEnded = true;
         } else if (optionsEnded) {
             if (folderGiven) {
                 return wrongCommandLine(QStringLiteral("give one folder only, not both %1 and %2.")
-                                            .arg(QString::fromLocal8Bit(folder), argument));
+                                            .arg(QFile::decodeName(folder), argument));
             }
-            folder = argv[i];
+            folder = arguments[i];
             folderGiven = true;
         } else if (argument == QLatin1String("--fix")) {
             options.fix = true;
@@ -132,22 +133,19 @@ int main(int argc, char *argv[])
             return wrongCommandLine(QStringLiteral("there is no option %1.").arg(argument));
         } else if (folderGiven) {
             return wrongCommandLine(QStringLiteral("give one folder only, not both %1 and %2.")
-                                        .arg(QString::fromLocal8Bit(folder), argument));
+                                        .arg(QFile::decodeName(folder), argument));
         } else {
-            folder = argv[i];
+            folder = arguments[i];
             folderGiven = true;
         }
     }
     // The folder must be one that can be listed and entered: the program reads its files
     // relative to it.
-    std::unique_ptr<DIR, int (*)(DIR *)> listing(::opendir(folder), ::closedir);
-    if (!listing || ::chdir(folder) != 0) {
-        print(stderr,
-              QStringLiteral("soravin-check: cannot read the folder %1: %2")
-                  .arg(QFile::decodeName(folder), QString::fromLocal8Bit(std::strerror(errno))));
+    if (const int error = enterFolder(folder)) {
+        print(stderr, QStringLiteral("soravin-check: cannot read the folder %1: %2")
+                          .arg(QFile::decodeName(folder), systemErrorText(error)));
         return 2;
     }
-    listing.reset();
 
     // The panels are measured in the program's own windows, which are never shown.
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -165,9 +163,9 @@ int main(int argc, char *argv[])
     QApplication qt(qtArgc, argv);
     // At their designed sizes: a learner with a smaller screen sees the same lines, smaller.
     TForm::setScreenFitting(false);
-    char *current = ::getcwd(nullptr, 0);
-    options.folder = current ? QByteArray(current) : QByteArray(".");
-    std::free(current);
+    options.folder = currentFolder();
+    if (options.folder.isEmpty())
+        options.folder = ".";
     options.sampleFolder = sampleFolder();
     TApplication application;
     Application->Initialize();

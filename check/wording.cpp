@@ -60,11 +60,6 @@ QString characterText(char32_t character)
     return QString::fromUcs4(&character, 1);
 }
 
-QString errnoText(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
-
 QString shownPath(QByteArray localPath)
 {
     if (localPath.startsWith("./"))

@@ -22,7 +22,6 @@ QString listed(const QStringList &items);
 // The line of the text that position lies in, counting from 1.
 qsizetype lineAt(QByteArrayView bytes, qsizetype position);
 QString characterText(char32_t character);
-QString errnoText(int error);
 // A path on this file system as the teacher sees it in the folder: "texty/teorie.txt".
 QString shownPath(QByteArray localPath);
 // A path as it is typed in a shell, so that the line pasted into a shell runs: as it is when

@@ -1,14 +1,13 @@
 #include "media/mp3probe.h"
 
-#include "text/regularfile.h"
+#include "system/regularfile.h"
+#include "system/systemerror.h"
 
 #include <QFile>
 
 #include <mpg123.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -25,9 +24,9 @@ struct HandleDeleter
 };
 
 // Reads size bytes at offset; false when the file has not that many there.
-bool readAt(int fd, off_t offset, char *into, size_t size)
+bool readAt(RegularFile &file, off_t offset, char *into, size_t size)
 {
-    return offset >= 0 && ::pread(fd, into, size, offset) == ssize_t(size);
+    return file.readAt(offset, into, qint64(size));
 }
 
 quint32 littleEndian32(const char *bytes)
@@ -49,19 +48,20 @@ qint64 syncsafe32(const char *bytes)
 // the last frame: ID3v1 (128 bytes from "TAG"), APEv2 (a footer "APETAGEX" that gives the
 // size, with or without a header before the items), Lyrics3v2 (ends in a six-digit size and
 // "LYRICS200") and ID3v2 with its footer ("3DI").
-qint64 tagEndingAt(int fd, off_t end)
+qint64 tagEndingAt(RegularFile &file, off_t end)
 {
     char tail[32];
-    if (end >= 128 && readAt(fd, end - 128, tail, 3) && std::memcmp(tail, "TAG", 3) == 0)
+    if (end >= 128 && readAt(file, end - 128, tail, 3) && std::memcmp(tail, "TAG", 3) == 0)
         return 128;
-    if (end >= 32 && readAt(fd, end - 32, tail, 32) && std::memcmp(tail, "APETAGEX", 8) == 0) {
+    if (end >= 32 && readAt(file, end - 32, tail, 32) && std::memcmp(tail, "APETAGEX", 8) == 0) {
         // The size counts the items and the footer; bit 31 of the flags: a header comes first.
         const qint64 size = littleEndian32(tail + 12);
         const bool header = littleEndian32(tail + 20) & 0x80000000u;
         const qint64 whole = size + (header ? 32 : 0);
         return whole >= 32 && whole <= end ? whole : 0;
     }
-    if (end >= 15 && readAt(fd, end - 15, tail, 15) && std::memcmp(tail + 6, "LYRICS200", 9) == 0) {
+    if (end >= 15 && readAt(file, end - 15, tail, 15) &&
+        std::memcmp(tail + 6, "LYRICS200", 9) == 0) {
         qint64 size = 0;
         for (int i = 0; i < 6; ++i) {
             if (tail[i] < '0' || tail[i] > '9')
@@ -70,16 +70,16 @@ qint64 tagEndingAt(int fd, off_t end)
         }
         char begin[11];
         const qint64 whole = size + 15;
-        if (whole > end || !readAt(fd, end - whole, begin, 11) ||
+        if (whole > end || !readAt(file, end - whole, begin, 11) ||
             std::memcmp(begin, "LYRICSBEGIN", 11) != 0)
             return 0;
         return whole;
     }
-    if (end >= 20 && readAt(fd, end - 10, tail, 10) && std::memcmp(tail, "3DI", 3) == 0) {
+    if (end >= 20 && readAt(file, end - 10, tail, 10) && std::memcmp(tail, "3DI", 3) == 0) {
         const qint64 size = syncsafe32(tail + 6);
         const qint64 whole = size + 20;
         char header[3];
-        if (size < 0 || whole > end || !readAt(fd, end - whole, header, 3) ||
+        if (size < 0 || whole > end || !readAt(file, end - whole, header, 3) ||
             std::memcmp(header, "ID3", 3) != 0)
             return 0;
         return whole;
@@ -88,12 +88,12 @@ qint64 tagEndingAt(int fd, off_t end)
 }
 
 // Where the tags at the end of the file begin.
-off_t endOfTags(int fd, off_t size)
+off_t endOfTags(RegularFile &file, off_t size)
 {
     off_t end = size;
     // Each kind of tag comes once in practice; the bound keeps a crafted file from looping.
     for (int tags = 0; tags < 16; ++tags) {
-        const qint64 tag = tagEndingAt(fd, end);
+        const qint64 tag = tagEndingAt(file, end);
         if (tag == 0)
             break;
         end -= off_t(tag);
@@ -102,12 +102,12 @@ off_t endOfTags(int fd, off_t size)
 }
 
 // Where the zero bytes before end begin: padding that some tools add after the last frame.
-off_t startOfZeros(int fd, off_t end)
+off_t startOfZeros(RegularFile &file, off_t end)
 {
     char block[4096];
     while (end > 0) {
         const off_t from = std::max<off_t>(0, end - off_t(sizeof block));
-        if (!readAt(fd, from, block, size_t(end - from)))
+        if (!readAt(file, from, block, size_t(end - from)))
             return end;
         for (off_t at = end; at > from; --at) {
             if (block[at - from - 1] != 0)
@@ -185,12 +185,12 @@ std::optional<FrameHeader> frameHeader(const unsigned char *b)
 }
 
 // Where the first frame begins: after the ID3v2 tags at the start of the file.
-off_t afterLeadingTags(int fd)
+off_t afterLeadingTags(RegularFile &file)
 {
     off_t at = 0;
     char tag[10];
-    for (int tags = 0; tags < 16 && readAt(fd, at, tag, sizeof tag) &&
-                       std::memcmp(tag, "ID3", 3) == 0;
+    for (int tags = 0;
+         tags < 16 && readAt(file, at, tag, sizeof tag) && std::memcmp(tag, "ID3", 3) == 0;
          ++tags) {
         const qint64 size = syncsafe32(tag + 6);
         if (size < 0)
@@ -208,16 +208,17 @@ quint32 bigEndian32(const unsigned char *b)
 // The number of frames that the first frame says the recording has, or -1 when it says none.
 // Encoders that write the length of a recording in its first frame write a Xing (or Info)
 // header after the side information, or a VBRI header 32 bytes after the frame header.
-qint64 framesPromised(int fd, off_t first)
+qint64 framesPromised(RegularFile &file, off_t first)
 {
     unsigned char frame[64];
-    if (!readAt(fd, first, reinterpret_cast<char *>(frame), sizeof frame))
+    if (!readAt(file, first, reinterpret_cast<char *>(frame), sizeof frame))
         return -1;
     const std::optional<FrameHeader> header = frameHeader(frame);
     if (!header || header->kind.layer != 3)
         return -1;
     const bool mpeg1 = header->kind.version == MPG123_1_0;
-    const int sideInformation = mpeg1 ? (header->kind.mono ? 17 : 32) : (header->kind.mono ? 9 : 17);
+    const int sideInformation =
+        mpeg1 ? (header->kind.mono ? 17 : 32) : (header->kind.mono ? 9 : 17);
     for (const int at : {4 + sideInformation, 4 + 2 + sideInformation}) {
         if (at + 12 > int(sizeof frame))
             continue;
@@ -252,10 +253,9 @@ Mp3Probe probeMp3(const QString &path)
     RegularFile file;
     const int opened = file.open(QFile::encodeName(path));
     if (opened != 0) {
-        probe.result = opened == ENOENT || opened == ENOTDIR ? Result::Missing : Result::Unreadable;
+        probe.result = isMissingError(opened) ? Result::Missing : Result::Unreadable;
         return probe;
     }
-    const int fd = file.fd();
     const off_t fileSize = off_t(file.size());
     if (fileSize == 0) {
         probe.result = Result::Empty;
@@ -290,7 +290,7 @@ Mp3Probe probeMp3(const QString &path)
         probe.result = Result::Unreadable;
         return probe;
     }
-    const off_t tagsStart = endOfTags(fd, fileSize);
+    const off_t tagsStart = endOfTags(file, fileSize);
     bool formatKnown = false;
     StreamKind kind;
     off_t wholeFramesEnd = -1; // where the last frame counted ends; -1 before the first
@@ -300,9 +300,8 @@ Mp3Probe probeMp3(const QString &path)
     QByteArray piece(1 << 16, Qt::Uninitialized);
     for (bool more = true; more;) {
         const size_t want = size_t(std::min<off_t>(piece.size(), tagsStart - fed));
-        const ssize_t got = want == 0 ? 0 : ::read(fd, piece.data(), want);
-        if (got < 0 && errno == EINTR)
-            continue;
+        int readError = 0;
+        const qint64 got = want == 0 ? 0 : file.read(piece.data(), qint64(want), &readError);
         if (got < 0) {
             probe.result = Result::Unreadable;
             return probe;
@@ -368,7 +367,7 @@ Mp3Probe probeMp3(const QString &path)
     // What follows the recording: nothing, zeros, a frame cut short, or bytes that are no frame.
     const off_t rest = tagsStart - wholeFramesEnd;
     unsigned char next[4] = {};
-    if (rest > 0 && !readAt(fd, wholeFramesEnd, reinterpret_cast<char *>(next),
+    if (rest > 0 && !readAt(file, wholeFramesEnd, reinterpret_cast<char *>(next),
                             size_t(std::min<off_t>(rest, 4)))) {
         probe.result = Result::Unreadable;
         return probe;
@@ -391,11 +390,11 @@ Mp3Probe probeMp3(const QString &path)
     }
     // A few frames found in bytes that are no recording do not make one: noise has them.
     constexpr qint64 fewestFrames = 8;
-    if (wholeFrames < fewestFrames && startOfZeros(fd, tagsStart) > wholeFramesEnd) {
+    if (wholeFrames < fewestFrames && startOfZeros(file, tagsStart) > wholeFramesEnd) {
         probe.result = Result::NotMp3;
         return probe;
     }
-    const qint64 promised = framesPromised(fd, afterLeadingTags(fd));
+    const qint64 promised = framesPromised(file, afterLeadingTags(file));
     if (promised > wholeFrames) {
         probe.result = Result::Truncated;
         return probe;

@@ -1,7 +1,7 @@
 #include "media/recordingdevice.h"
 
 #include "media/mp3probe.h"
-#include "media/soundoutput.h"
+#include "system/soundoutput.h"
 
 #include <QFileInfo>
 

@@ -5,7 +5,7 @@
 // The test recording is a rising tone, 300 Hz at its start and 100 Hz higher every tenth of
 // a second, so the pitch heard tells where in the recording the sound is.
 #include "media/recordingdevice.h"
-#include "media/soundoutput.h"
+#include "system/soundoutput.h"
 #include "soundmonitor.h"
 
 #include <QElapsedTimer>

@@ -1,7 +1,7 @@
 // The check for a sound output, which runs on the user-interface thread at start-up: it
 // answers at once whatever the server's socket does. Each case makes the socket in a folder
 // of its own, the user's runtime folder for the check.
-#include "media/soundoutput.h"
+#include "system/soundoutput.h"
 
 #include <QDir>
 #include <QFile>

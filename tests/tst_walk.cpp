@@ -16,7 +16,7 @@
 #include "app/unmenu.h"
 #include "learner.h"
 #include "media/recordingdevice.h"
-#include "media/soundoutput.h"
+#include "system/soundoutput.h"
 #include "media/soundrecorder.h"
 #include "testsupport.h"
 

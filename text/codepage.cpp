@@ -1,15 +1,15 @@
 #include "text/codepage.h"
 
+#include "system/codepages.h"
+
 #include <QHash>
 #include <QtEndian>
 
 #include <array>
 
-#include <iconv.h>
-
 namespace {
 
-// The code page's 256 characters, taken once from the C library's converter (iconv), so that
+// The code page's 256 characters, taken once from the system's converter, so that
 // long texts are decoded in one pass over their bytes. The five bytes the code page leaves
 // undefined decode to the control character of the same number (U+0081 for 0x81), which a
 // panel shows as nothing; encoding never gives them back (cp1250Defines).
@@ -19,23 +19,12 @@ const std::array<char16_t, 256> &cp1250Characters()
         std::array<char16_t, 256> table{};
         for (int byte = 0; byte < 256; ++byte)
             table[size_t(byte)] = char16_t(byte);
-        const iconv_t converter = iconv_open("UTF-16LE", "CP1250");
-        if (converter == iconv_t(-1))
-            return table;
-        for (int byte = 0; byte < 256; ++byte) {
-            char in = char(byte);
-            char out[4];
-            char *from = &in;
-            char *to = out;
-            size_t left = 1;
-            size_t room = sizeof out;
-            if (iconv(converter, &from, &left, &to, &room) == size_t(-1) || to - out != 2) {
-                iconv(converter, nullptr, nullptr, nullptr, nullptr);
-                continue;
-            }
-            table[size_t(byte)] = qFromLittleEndian<char16_t>(out);
+        for (int byte = 0x80; byte < 256; ++byte) {
+            const char in = char(byte);
+            const std::optional<QString> character = decodeWithSystem("CP1250", {&in, 1});
+            if (character && character->size() == 1)
+                table[size_t(byte)] = character->front().unicode();
         }
-        iconv_close(converter);
         return table;
     }();
     return characters;

@@ -1,26 +1,19 @@
 #include "text/datapath.h"
 
+#include "system/files.h"
+#include "system/systemerror.h"
 #include "text/codepage.h"
 
 #include <QFile>
 #include <QString>
 #include <QStringList>
 
-#include <dirent.h>
-#include <sys/stat.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <memory>
 
 QByteArrayList namesIgnoringCase(const QByteArray &folder, const QString &name)
 {
-    std::unique_ptr<DIR, int (*)(DIR *)> dir(opendir(folder.constData()), closedir);
-    if (!dir)
-        return {};
     QByteArrayList names;
-    while (const dirent *entry = readdir(dir.get())) {
-        const QByteArray candidate(entry->d_name);
+    for (const QByteArray &candidate : folderEntries(folder)) {
         if (QFile::decodeName(candidate).compare(name, Qt::CaseInsensitive) == 0)
             names.append(candidate);
     }
@@ -36,11 +29,9 @@ DataPathStep stepAt(const QByteArray &folder, const QByteArray &name, const QStr
     DataPathStep step;
     step.name = name;
     const QByteArray path = folder + '/' + name;
-    struct stat info
-    {
-    };
-    step.exists = ::lstat(path.constData(), &info) == 0;
-    step.isFolder = step.exists && ::stat(path.constData(), &info) == 0 && S_ISDIR(info.st_mode);
+    const PathInfo info = pathInfo(path);
+    step.exists = info.exists;
+    step.isFolder = info.kind == PathInfo::Kind::Folder;
     for (const QByteArray &other : namesIgnoringCase(folder, programName)) {
         if (other != name)
             step.otherNames.append(other);
@@ -66,21 +57,20 @@ ResolvedDataPath resolveDataPath(const QByteArray &path, DataPathSteps steps)
     for (qsizetype i = 0; i < names.size(); ++i) {
         const bool last = i + 1 == names.size();
         QByteArray entry = QFile::encodeName(names[i]);
-        struct stat info
-        {
-        };
-        if (::stat((folder + '/' + entry).constData(), &info) != 0) {
+        PathInfo info = pathInfo(folder + '/' + entry);
+        if (info.kind == PathInfo::Kind::None) {
             // Anything but absence is left for the open to report.
-            if (errno != ENOENT)
+            if (!isMissingError(info.error))
                 return stop(entry, names[i], 0);
             const QByteArrayList others = namesIgnoringCase(folder, names[i]);
             if (others.isEmpty())
                 return stop(entry, names[i], last ? 2 : 3);
             entry = others.front();
-            if (::stat((folder + '/' + entry).constData(), &info) != 0)
+            info = pathInfo(folder + '/' + entry);
+            if (info.kind == PathInfo::Kind::None)
                 return stop(entry, names[i], 0);
         }
-        if (!last && !S_ISDIR(info.st_mode))
+        if (!last && info.kind != PathInfo::Kind::Folder)
             return stop(entry, names[i], 3);
         if (steps == DataPathSteps::Report)
             result.steps.append(stepAt(folder, entry, names[i]));

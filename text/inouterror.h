@@ -1,5 +1,6 @@
 #pragma once
 
+#include "system/systemerror.h"
 #include "text/exception.h"
 
 // A failure of the file system while a data file is opened, read or closed. It carries the
@@ -18,7 +19,3 @@ private:
 // The message for an input/output error code: "File not found" for 2, "I/O error 32" for a
 // code with no message of its own.
 QString inOutErrorMessage(int errorCode);
-
-// The error code for an errno value met while opening, reading or closing a data file.
-// A missing file (2) and a missing folder (3) are told apart by the path resolution, not here.
-int inOutErrorCodeFor(int errnoValue);

@@ -1,7 +1,7 @@
 #include "text/textdocument.h"
 
 #include "text/datapath.h"
-#include "text/regularfile.h"
+#include "system/regularfile.h"
 
 #include <cstring>
 

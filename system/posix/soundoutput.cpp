@@ -1,4 +1,4 @@
-#include "media/soundoutput.h"
+#include "system/soundoutput.h"
 
 #include <QByteArray>
 #include <QFile>

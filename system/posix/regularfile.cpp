@@ -1,4 +1,4 @@
-#include "text/regularfile.h"
+#include "system/regularfile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -12,24 +12,30 @@ namespace {
 
 constexpr qsizetype readChunk = 1 << 20;
 
+int descriptor(std::intptr_t handle)
+{
+    return int(handle);
+}
+
 } // namespace
 
 RegularFile::~RegularFile()
 {
-    if (m_fd >= 0)
-        ::close(m_fd);
+    close();
 }
 
 RegularFile::RegularFile(RegularFile &&other) noexcept
-    : m_fd(std::exchange(other.m_fd, -1)), m_size(std::exchange(other.m_size, 0))
+    : m_handle(std::exchange(other.m_handle, noHandle)), m_size(std::exchange(other.m_size, 0)),
+      m_position(std::exchange(other.m_position, 0))
 {}
 
 RegularFile &RegularFile::operator=(RegularFile &&other) noexcept
 {
     if (this != &other) {
         close();
-        m_fd = std::exchange(other.m_fd, -1);
+        m_handle = std::exchange(other.m_handle, noHandle);
         m_size = std::exchange(other.m_size, 0);
+        m_position = std::exchange(other.m_position, 0);
     }
     return *this;
 }
@@ -52,9 +58,42 @@ int RegularFile::open(const QByteArray &localPath)
         ::close(fd);
         return notRegular;
     }
-    m_fd = fd;
+    m_handle = fd;
     m_size = info.st_size;
+    m_position = 0;
     return 0;
+}
+
+qint64 RegularFile::read(char *into, qint64 size, int *error)
+{
+    for (;;) {
+        const ssize_t got = ::pread(descriptor(m_handle), into, size_t(size), off_t(m_position));
+        if (got >= 0) {
+            m_position += got;
+            return got;
+        }
+        if (errno != EINTR) {
+            *error = errno;
+            return -1;
+        }
+    }
+}
+
+bool RegularFile::readAt(qint64 offset, char *into, qint64 size)
+{
+    if (offset < 0)
+        return false;
+    qint64 done = 0;
+    while (done < size) {
+        const ssize_t got =
+            ::pread(descriptor(m_handle), into + done, size_t(size - done), off_t(offset + done));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return false;
+        done += got;
+    }
+    return true;
 }
 
 int RegularFile::readAll(QByteArray &bytes)
@@ -67,12 +106,11 @@ int RegularFile::readAll(QByteArray &bytes)
         if (bytes.capacity() <= before)
             bytes.reserve(before + std::max(before, readChunk));
         bytes.resize(bytes.capacity());
-        const ssize_t got = ::read(m_fd, bytes.data() + before, size_t(bytes.size() - before));
+        int error = 0;
+        const qint64 got = read(bytes.data() + before, bytes.size() - before, &error);
         if (got < 0) {
             bytes.resize(before);
-            if (errno == EINTR)
-                continue;
-            return errno;
+            return error;
         }
         bytes.resize(before + got);
         if (got == 0)
@@ -82,10 +120,11 @@ int RegularFile::readAll(QByteArray &bytes)
 
 int RegularFile::close()
 {
-    if (m_fd < 0)
+    if (m_handle == noHandle)
         return 0;
-    const int fd = std::exchange(m_fd, -1);
+    const int fd = descriptor(std::exchange(m_handle, noHandle));
     m_size = 0;
+    m_position = 0;
     // After EINTR the descriptor is gone on Linux; the close counts as done.
     if (::close(fd) != 0 && errno != EINTR)
         return errno;
