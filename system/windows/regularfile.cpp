@@ -1,0 +1,95 @@
+#include "system/regularfile.h"
+
+#include "system/windows/widepath.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+HANDLE nativeHandle(std::intptr_t handle)
+{
+    return reinterpret_cast<HANDLE>(handle);
+}
+
+// Reads at offset without moving the file's own pointer's meaning for us: every read says
+// where it reads.
+qint64 readAtOffset(HANDLE file, qint64 offset, char *into, qint64 size, int *error)
+{
+    OVERLAPPED place{};
+    place.Offset = DWORD(quint64(offset) & 0xFFFFFFFFu);
+    place.OffsetHigh = DWORD(quint64(offset) >> 32);
+    DWORD got = 0;
+    const DWORD want = DWORD(std::min<qint64>(size, 1 << 30));
+    if (!ReadFile(file, into, want, &got, &place)) {
+        const DWORD failure = GetLastError();
+        if (failure == ERROR_HANDLE_EOF)
+            return 0;
+        *error = int(failure);
+        return -1;
+    }
+    return qint64(got);
+}
+
+} // namespace
+
+int RegularFile::open(const QByteArray &localPath)
+{
+    close();
+    // Shared for reading, writing and deleting, so that an editor that holds the text open,
+    // or saves it while it is read, is never refused. A folder is opened only to be refused
+    // as one (FILE_FLAG_BACKUP_SEMANTICS), so that it reads as "not a regular file".
+    const std::wstring path = widePath(localPath);
+    const HANDLE file = CreateFileW(path.c_str(), GENERIC_READ,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return int(GetLastError());
+    // A pipe, a console or a device opens too; only a file on a disk is read.
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (GetFileType(file) != FILE_TYPE_DISK || !GetFileInformationByHandle(file, &info) ||
+        (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        CloseHandle(file);
+        return notRegular;
+    }
+    m_handle = reinterpret_cast<std::intptr_t>(file);
+    m_size = qint64(quint64(info.nFileSizeHigh) << 32 | info.nFileSizeLow);
+    m_position = 0;
+    return 0;
+}
+
+qint64 RegularFile::read(char *into, qint64 size, int *error)
+{
+    const qint64 got = readAtOffset(nativeHandle(m_handle), m_position, into, size, error);
+    if (got > 0)
+        m_position += got;
+    return got;
+}
+
+bool RegularFile::readAt(qint64 offset, char *into, qint64 size)
+{
+    if (offset < 0)
+        return false;
+    qint64 done = 0;
+    while (done < size) {
+        int error = 0;
+        const qint64 got =
+            readAtOffset(nativeHandle(m_handle), offset + done, into + done, size - done, &error);
+        if (got <= 0)
+            return false;
+        done += got;
+    }
+    return true;
+}
+
+int RegularFile::close()
+{
+    if (m_handle == noHandle)
+        return 0;
+    const HANDLE file = nativeHandle(std::exchange(m_handle, noHandle));
+    m_size = 0;
+    m_position = 0;
+    return CloseHandle(file) ? 0 : int(GetLastError());
+}
