@@ -941,9 +941,19 @@ void TestCheck::fixGivesBackWindows1250()
 
     const CheckRun before = runCheck({}, folder.path());
     QCOMPARE(before.status, 1);
+    // Each text saved as UTF-8 is named once as such. Read as Windows-1250, a full page of
+    // Czech words also grows past its panel, and the check may say so as well.
+    for (const QString &name : utf8.keys()) {
+        const QString saved = name + QStringLiteral(": it is saved as UTF-8, so the learner sees ");
+        QVERIFY2(std::count_if(before.lines.begin(), before.lines.end(),
+                               [&saved](const QString &line) { return line.startsWith(saved); }) ==
+                     1,
+                 qPrintable(name));
+    }
+    QVERIFY(before.lines.size() >= utf8.size() + 2);
     QCOMPARE(before.lines.last(),
              QStringLiteral("%1 of the lines above need your attention (21 files checked).")
-                 .arg(utf8.size()));
+                 .arg(before.lines.size() - 2));
 
     const CheckRun fixed = runCheck({QStringLiteral("--fix"), folder.path()}, QDir::tempPath());
     QCOMPARE(fixed.status, 0);

@@ -114,7 +114,7 @@ void TestReading::textButtons_data()
     QTest::newRow("School system") << 1 << "School system"
                                    << "sample" << QByteArray() << "Image2"
                                    << "" << QByteArray("The School System of the USA")
-                                   << QByteArray("The school year usually starts in late August");
+                                   << QByteArray("The school year starts in August or early");
     QTest::newRow("Pre - Primary school")
         << 2 << "Pre - Primary school"
         << "sample" << QByteArray() << "Image3"
