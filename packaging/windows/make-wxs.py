@@ -5,6 +5,8 @@ that starts the program in the installed sample data folder, and an upgrade code
 newer version replaces an older one.
 
 usage: make-wxs.py FOLDER VERSION ICON > soravin.wxs
+
+wixl takes the files' paths relative to the folder it runs in: FOLDER and ICON are given so.
 """
 import os
 import sys
@@ -62,7 +64,7 @@ def main():
          'Manufacturer="Soravin maintainers" UpgradeCode="%s">' % (quoteattr(version),
                                                                    UPGRADE_CODE), 1)
     emit('<Package InstallerVersion="500" Compressed="yes" InstallScope="perMachine" '
-         'Platform="x64" Description="Soravin: the school system of the USA" '
+         'Description="Soravin: the school system of the USA" '
          'Comments="English practice for Czech learners"/>', 2)
     emit('<Media Id="1" Cabinet="soravin.cab" EmbedCab="yes"/>', 2)
     emit('<MajorUpgrade DowngradeErrorMessage="A newer version of Soravin is already '

@@ -9,11 +9,10 @@ WINDOWS_PACKAGE_PACKAGES=(wixl librsvg2-bin icoutils python3 binutils-mingw-w64-
 WINDOWS_BUILD="$ROOT/build-windows"
 
 # Qt's plugins the program loads: the Windows platform (and the offscreen one the teacher's
-# check measures its panels on), the Windows style, the printer support of the layout sheet's
-# print dialog, and the JPEG reader of the built-in pictures.
+# check measures its panels on), the Windows style and the JPEG reader of the built-in
+# pictures. Qt 6 prints on Windows with Qt6PrintSupport.dll alone.
 WINDOWS_QT_PLUGINS=(platforms/qwindows.dll platforms/qoffscreen.dll
-                    styles/qwindowsvistastyle.dll printsupport/windowsprintersupport.dll
-                    imageformats/qjpeg.dll)
+                    styles/qwindowsvistastyle.dll imageformats/qjpeg.dll)
 
 # The host's own build of the picture tool, which the cross build runs.
 windows_host_tools() {
@@ -105,6 +104,8 @@ windows_stage() {
     # The licence of every library shipped.
     IFS=';' read -r -a prefixes <<<"$SORAVIN_WINDOWS_PREFIXES"
     for prefix in "${prefixes[@]}"; do
+        # Qt 5's codecs serve the tests alone and are not shipped.
+        case "$prefix" in */qt6-5compat_*) continue ;; esac
         [ -d "$prefix/share/licenses" ] && cp -r "$prefix/share/licenses/." "$stage/licenses/"
     done
     # The compiler's runtime: GCC's and MinGW-w64's own terms.
@@ -118,7 +119,9 @@ windows_stage() {
 windows_msi() {
     local stage="$1" msi="$2" version
     version="$(sed -n 's/^project(Soravin VERSION \([0-9.]*\).*/\1/p' "$ROOT/CMakeLists.txt")"
-    python3 "$ROOT/packaging/windows/make-wxs.py" "$stage" "$version" \
-        "$WINDOWS_BUILD/icon/soravin.ico" >"$WINDOWS_BUILD/soravin.wxs"
-    wixl -a x64 -o "$msi" "$WINDOWS_BUILD/soravin.wxs"
+    # wixl reads the files by paths relative to the folder it runs in.
+    (cd "$WINDOWS_BUILD" &&
+        python3 "$ROOT/packaging/windows/make-wxs.py" "$(realpath --relative-to=. "$stage")" \
+            "$version" icon/soravin.ico >soravin.wxs &&
+        wixl -a x64 -o "$msi" soravin.wxs)
 }

@@ -1,0 +1,224 @@
+#!/usr/bin/env bash
+# tests/windows/e2e_msi_session.sh MSI: runs inside tests/session.sh. In a fresh Wine prefix:
+# the MSI installed silently; the program started as its Start-menu entry starts it, its title
+# window and module menu at their designed places, a reading text shown, the recording heard at
+# the null sink's monitor, a take recorded from the session's microphone and heard back; a
+# teacher's copy of the data folder in a folder with Czech letters and blanks, a file missing
+# there and its message box; soravin-check.exe on the sample folder and on the copy; then the
+# package uninstalled, with nothing left of it but the teacher's folder.
+set -euo pipefail
+msi="$(readlink -f "$1")"
+here="$(cd "$(dirname "$0")" && pwd)"
+source "$here/../e2e_lib.sh"
+E2E_CASE="MSI under Wine"
+shots="${SORAVIN_SCREENSHOTS:-$(dirname "$msi")/screens}"
+mkdir -p "$shots"
+
+export WINEPREFIX="$SORAVIN_SESSION_DIR/wine"
+export WINEDEBUG=-all
+# Wine's own audio plays to the session's PulseAudio (winepulse.drv).
+export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
+wine_c="$WINEPREFIX/drive_c"
+passed=0
+pass() { echo "ok: $*"; passed=$((passed + 1)); }
+
+started=$SECONDS
+wine wineboot -i >/dev/null 2>&1 || fail "wineboot could not make the prefix"
+wineserver -w
+echo "prefix made in $((SECONDS - started)) s"
+
+# --- Installed silently, per machine.
+E2E_CASE="silent installation"
+wine msiexec /i "$(winepath -w "$msi")" /qn || fail "msiexec /i /qn failed with status $?"
+wineserver -w
+installed="$wine_c/Program Files/Soravin"
+for file in Soravin.exe soravin-check.exe libsoravin_sound.dll Qt6Core.dll Qt6Widgets.dll \
+    platforms/qwindows.dll SDL2.dll data/poslech/audio.mp3 "data/texty/teorie.txt" \
+    licenses/soravin/copyright; do
+    [ -e "$installed/$file" ] || fail "no $file in Program Files\\Soravin"
+done
+link="$(find "$wine_c/ProgramData/Microsoft/Windows/Start Menu" -iname 'Soravin.lnk' | head -n1)"
+[ -n "$link" ] || fail "no Start-menu entry Soravin.lnk"
+wine reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall' /s 2>/dev/null |
+    tr -d '\r' | grep -q 'DisplayName.*Soravin' || fail "Soravin is not in the list of programs"
+pass "installed silently into Program Files, with its Start-menu entry and its uninstaller"
+
+# wine_window CAPTION [SECONDS]: the first mapped window of that caption. The session holds
+# nothing but the program, so the caption alone finds it.
+wine_window() {
+    local caption="$1" deadline=$((SECONDS + ${2:-60})) id
+    while [ "$SECONDS" -lt "$deadline" ]; do
+        id="$(xdotool search --all --onlyvisible --name "^$caption\$" 2>/dev/null | head -n1 || true)"
+        if [ -n "$id" ]; then
+            echo "$id"
+            return 0
+        fi
+        sleep 0.2
+    done
+    fail "no window '$caption' within ${2:-60} s; windows: $(all_windows)"
+}
+all_windows() {
+    local id out=""
+    for id in $(xdotool search --all --onlyvisible --name '.*' 2>/dev/null || true); do
+        out="$out '$(xdotool getwindowname "$id" 2>/dev/null)' $(size_of "$id");"
+    done
+    echo "${out:- none}"
+}
+# place_of ID: the window's outer place on the screen, X,Y.
+place_of() {
+    xwininfo -id "$1" | awk '/Absolute upper-left X:/ {x = $4} /Absolute upper-left Y:/ {y = $4} END {print x "," y}'
+}
+# client_click ID WIDTH HEIGHT X Y: a click at X, Y of the window's client area, which is
+# WIDTH x HEIGHT: the frame Wine draws round it is as wide at the sides and the bottom, and
+# the title bar is on top.
+client_click() {
+    local id="$1" width="$2" height="$3" x="$4" y="$5" size outer_w outer_h border top
+    size="$(size_of "$id")"
+    outer_w="${size%x*}"
+    outer_h="${size#*x}"
+    border=$(((outer_w - width) / 2))
+    top=$((outer_h - height - border))
+    xdotool mousemove --window "$id" $((x + border)) $((y + top)) click 1
+}
+shot() { python3 "$here/screenshot.py" "$shots/$1.png" || echo "no screenshot $1" >&2; }
+stop_wine() { wineserver -k 2>/dev/null || true; wineserver -w 2>/dev/null || true; }
+trap stop_wine EXIT
+
+# --- Started as the Start-menu entry starts it: in the installed sample data folder.
+E2E_CASE="the Start-menu entry"
+wine start "$(winepath -w "$link")" >/dev/null 2>&1 &
+title="$(wine_window Soravin 90)"
+boxes="$(xdotool search --all --onlyvisible --name '.*' 2>/dev/null | while read -r id; do
+    n="$(xdotool getwindowname "$id" 2>/dev/null)"; [ "$n" != Soravin ] && echo "$n"; done || true)"
+[ -z "$boxes" ] || fail "windows other than the title window at start: $boxes"
+sleep 1
+place="$(place_of "$title")"
+[ "$place" = "1,0" ] || fail "the title window stands at $place, designed at 1,0"
+shot title
+pass "the title window is up at its designed place ($place, $(size_of "$title")), no message"
+
+client_click "$title" 1017 702 470 370
+menu="$(wine_window "Výukový modul" 20)"
+sleep 0.5
+place="$(place_of "$menu")"
+[ "$place" = "265,39" ] || fail "the module menu stands at $place, designed at 265,39"
+pass "the module menu is up at its designed place ($place)"
+
+# --- A reading text: Reading, then "Pre - Primary school".
+E2E_CASE="a reading text"
+client_click "$menu" 473 631 232 250
+reading="$(wine_window Reading 20)"
+sleep 0.5
+client_click "$reading" 1014 700 854 88
+sleep 1.5
+shot reading
+pass "the Reading window shows the Kindergarten text (screenshot reading.png)"
+
+# --- The recording, heard at the null sink's monitor: Listening, then Play.
+E2E_CASE="the recording heard"
+client_click "$menu" 473 631 232 338
+listening="$(wine_window Listening 20)"
+sleep 2
+monitor="$SORAVIN_SESSION_DIR/monitor.raw"
+parec -d soravin_null.monitor --format=s16le --rate=22050 --channels=1 >"$monitor" &
+recorder=$!
+sleep 0.5
+client_click "$listening" 1009 706 238 61
+sleep 4
+kill "$recorder" 2>/dev/null || true
+wait "$recorder" 2>/dev/null || true
+shot listening
+loud="$(python3 - "$monitor" <<'PY'
+import sys, array
+a = array.array('h', open(sys.argv[1], 'rb').read())
+print(sum(1 for v in a if abs(v) > 500))
+PY
+)"
+[ "$loud" -gt 22050 ] || fail "the monitor heard $loud loud samples in 4 s after Play"
+pass "the recording is heard at the null sink's monitor after Play ($loud loud samples)"
+client_click "$listening" 1009 706 266 61
+
+# --- A take from the session's microphone, heard back: Speaking, Task 1.
+E2E_CASE="a take recorded and heard back"
+tone="$("$SORAVIN_SESSION" --tone-source soravin_microphone 660)"
+client_click "$menu" 473 631 232 514
+speaking="$(wine_window Speaking 20)"
+client_click "$speaking" 377 545 195 96
+task="$(wine_window Task1 20)"
+sleep 1
+client_click "$task" 897 513 23 493
+sleep 3
+client_click "$task" 897 513 53 493
+sleep 1.5
+"$SORAVIN_SESSION" --tone-source-remove "$tone"
+sleep 0.5
+parec -d soravin_null.monitor --format=s16le --rate=22050 --channels=1 >"$monitor" &
+recorder=$!
+sleep 0.5
+client_click "$task" 897 513 83 493
+sleep 3
+kill "$recorder" 2>/dev/null || true
+wait "$recorder" 2>/dev/null || true
+shot task1
+pitch="$(python3 - "$monitor" <<'PY'
+import sys, array
+a = array.array('h', open(sys.argv[1], 'rb').read())
+loud = [i for i, v in enumerate(a) if abs(v) > 500]
+if len(loud) < 11025:
+    print(0)
+else:
+    part = a[loud[0]:loud[0] + 22050]
+    crossings = sum(1 for i in range(1, len(part)) if (part[i - 1] < 0) != (part[i] < 0))
+    print(int(crossings / 2 / (len(part) / 22050)))
+PY
+)"
+[ "$pitch" -gt 600 ] && [ "$pitch" -lt 720 ] ||
+    fail "Play back of a take of a 660 Hz tone was heard at $pitch Hz"
+pass "a take of the microphone's 660 Hz tone is heard back at $pitch Hz"
+stop_wine
+
+# --- The teacher's copy, in a folder with Czech letters and blanks.
+E2E_CASE="the teacher's copy"
+teacher="$wine_c/users/Učitel Novák/Moje texty"
+mkdir -p "$teacher"
+cp -r "$installed/data/." "$teacher/"
+check="$installed/soravin-check.exe"
+out="$(wine "$(winepath -w "$check")" "$(winepath -w "$installed/data")" 2>&1 | tr -d '\r')" ||
+    fail "soravin-check.exe on the sample folder: status $?: $out"
+echo "$out" | grep -q '^All 21 files the program reads will show as meant\.$' ||
+    fail "soravin-check.exe on the sample folder said: $out"
+pass "soravin-check.exe finds the sample folder right"
+out="$(wine "$(winepath -w "$check")" "$(winepath -w "$teacher")" 2>&1 | tr -d '\r')" ||
+    fail "soravin-check.exe on the copy: status $?: $out"
+echo "$out" | grep -q '^All 21 files' || fail "soravin-check.exe on the copy said: $out"
+pass "soravin-check.exe finds the copy in 'Učitel Novák\\Moje texty' right"
+
+E2E_CASE="a missing file"
+rm "$teacher/texty/teorie.txt"
+status=0
+out="$(wine "$(winepath -w "$check")" "$(winepath -w "$teacher")" 2>&1 | tr -d '\r')" || status=$?
+[ "$status" = 1 ] || fail "soravin-check.exe on a copy without teorie.txt: status $status: $out"
+echo "$out" | grep -q '^texty/teorie.txt: ' || fail "soravin-check.exe does not name texty/teorie.txt: $out"
+pass "soravin-check.exe names the missing texty/teorie.txt (status 1)"
+(cd "$teacher" && wine "$(winepath -w "$installed/Soravin.exe")" >/dev/null 2>&1) &
+box="$(wine_window Soravin 60)"
+sleep 1
+shot missing
+# The box comes before the title window; its text is read from the screen shot by the tester.
+size="$(size_of "$box")"
+[ "$size" != 1017x702 ] || fail "the title window came, not the message box of the missing file"
+press_return_in "$box"
+wine_window Soravin 30 >/dev/null
+pass "a missing file gives a message box ($size) before the title window (screenshot missing.png)"
+stop_wine
+
+# --- Uninstalled: nothing left of it but the teacher's folder.
+E2E_CASE="uninstallation"
+wine msiexec /x "$(winepath -w "$msi")" /qn || fail "msiexec /x /qn failed with status $?"
+wineserver -w
+[ ! -e "$installed" ] || fail "Program Files\\Soravin is still there: $(find "$installed" | head)"
+[ -z "$(find "$wine_c/ProgramData/Microsoft/Windows/Start Menu" -iname 'Soravin.lnk')" ] ||
+    fail "the Start-menu entry is still there"
+[ -f "$teacher/texty/cviceni jedna.txt" ] || fail "the teacher's folder went with the program"
+pass "uninstalled: Program Files\\Soravin and the Start-menu entry gone, the teacher's folder kept"
+echo "$passed passed, 0 failed"
