@@ -148,7 +148,14 @@ int main(int argc, char *argv[])
     }
 
     // The panels are measured in the program's own windows, which are never shown.
+    // On Windows they are made by the system's own platform, never shown, so that each text is
+    // measured in the fonts the learner's program draws it in (Qt's offscreen platform reads
+    // the fonts from their files there, with metrics of its own).
+#ifdef Q_OS_WIN
+    qputenv("QT_QPA_PLATFORM", "windows");
+#else
     qputenv("QT_QPA_PLATFORM", "offscreen");
+#endif
     // Qt looks into the session's runtime folder when it starts, and makes one of its own in
     // the temporary folder (runtime-USER) when the session names none, to stay there after
     // the check. The check lends it an empty one of its own for the run instead.

@@ -37,7 +37,10 @@ for file in Soravin.exe soravin-check.exe libsoravin_sound.dll Qt6Core.dll Qt6Wi
     licenses/soravin/copyright; do
     [ -e "$installed/$file" ] || fail "no $file in Program Files\\Soravin"
 done
-link="$(find "$wine_c/ProgramData/Microsoft/Windows/Start Menu" -iname 'Soravin.lnk' | head -n1)"
+# Windows puts a per-machine entry in the Start menu of all users; Wine's installer puts it in
+# the installing user's.
+start_menus=("$wine_c/ProgramData/Microsoft/Windows/Start Menu" "$wine_c/users")
+link="$(find "${start_menus[@]}" -iname 'Soravin.lnk' | head -n1)"
 [ -n "$link" ] || fail "no Start-menu entry Soravin.lnk"
 wine reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall' /s 2>/dev/null |
     tr -d '\r' | grep -q 'DisplayName.*Soravin' || fail "Soravin is not in the list of programs"
@@ -64,14 +67,27 @@ all_windows() {
     done
     echo "${out:- none}"
 }
-# place_of ID: the window's outer place on the screen, X,Y.
+# place_of CAPTION: the window's frame's place, X,Y, as Windows has it (windowplace.c).
+windowplace="$SORAVIN_SESSION_DIR/windowplace.exe"
+x86_64-w64-mingw32-gcc -municode -O2 -o "$windowplace" "$here/windowplace.c" -ldwmapi ||
+    fail "windowplace.c does not build"
+# at_designed_place X,Y DESIGNED_X DESIGNED_Y: whether a frame at X,Y stands where it was
+# designed. Qt places a window's visible frame there and leaves the sizing border that
+# Windows 10 and 11 keep invisible at the sides off that place, a few pixels to the left;
+# Wine draws that border, so the frame Windows reports begins up to 8 pixels left of the
+# designed place, at its very top.
+at_designed_place() {
+    local x="${1%,*}" y="${1#*,}"
+    [ -n "$1" ] && [ "$y" = "$3" ] && [ "$x" -le "$2" ] && [ "$x" -ge $(($2 - 8)) ]
+}
 place_of() {
-    xwininfo -id "$1" | awk '/Absolute upper-left X:/ {x = $4} /Absolute upper-left Y:/ {y = $4} END {print x "," y}'
+    wine "$windowplace" "$1" 2>/dev/null | tr -d '\r' | cut -d' ' -f1
 }
 # client_click ID WIDTH HEIGHT X Y: a click at X, Y of the window's client area, which is
 # WIDTH x HEIGHT: the frame Wine draws round it is as wide at the sides and the bottom, and
 # the title bar is on top.
 client_click() {
+    xdotool windowraise "$1" 2>/dev/null || true
     local id="$1" width="$2" height="$3" x="$4" y="$5" size outer_w outer_h border top
     size="$(size_of "$id")"
     outer_w="${size%x*}"
@@ -84,6 +100,16 @@ shot() { python3 "$here/screenshot.py" "$shots/$1.png" || echo "no screenshot $1
 stop_wine() { wineserver -k 2>/dev/null || true; wineserver -w 2>/dev/null || true; }
 trap stop_wine EXIT
 
+# The microphone, there before the program starts, as Wine takes the inputs it finds then:
+# a 660 Hz tone played in real time, in small pieces as a sound card hands them on, into a
+# null sink whose monitor is the default input. (PulseAudio's own tone source hands its sound
+# on in 2-second blocks, of which Wine's WASAPI capture passes on nothing.)
+pactl load-module module-null-sink sink_name=soravin_microphone >/dev/null
+pactl set-default-source soravin_microphone.monitor
+sox -q -n -r 22050 -c 1 -b 16 -e signed -t raw - synth 600 sine 660 |
+    pacat -d soravin_microphone --format=s16le --rate=22050 --channels=1 --latency-msec=20 &
+microphone=$!
+
 # --- Started as the Start-menu entry starts it: in the installed sample data folder.
 E2E_CASE="the Start-menu entry"
 wine start "$(winepath -w "$link")" >/dev/null 2>&1 &
@@ -92,27 +118,31 @@ boxes="$(xdotool search --all --onlyvisible --name '.*' 2>/dev/null | while read
     n="$(xdotool getwindowname "$id" 2>/dev/null)"; [ "$n" != Soravin ] && echo "$n"; done || true)"
 [ -z "$boxes" ] || fail "windows other than the title window at start: $boxes"
 sleep 1
-place="$(place_of "$title")"
-[ "$place" = "1,0" ] || fail "the title window stands at $place, designed at 1,0"
+place="$(place_of Soravin)"
+at_designed_place "$place" 1 0 || fail "the title window stands at $place, designed at 1,0"
 shot title
 pass "the title window is up at its designed place ($place, $(size_of "$title")), no message"
 
 client_click "$title" 1017 702 470 370
 menu="$(wine_window "Výukový modul" 20)"
 sleep 0.5
-place="$(place_of "$menu")"
-[ "$place" = "265,39" ] || fail "the module menu stands at $place, designed at 265,39"
+place="$(place_of "Výukový modul")"
+at_designed_place "$place" 265 39 || fail "the module menu stands at $place, designed at 265,39"
 pass "the module menu is up at its designed place ($place)"
 
-# --- A reading text: Reading, then "Pre - Primary school".
+# --- A reading text: Reading, then "Pre - Primary school"; the key words with their Czech.
 E2E_CASE="a reading text"
 client_click "$menu" 473 631 232 250
 reading="$(wine_window Reading 20)"
 sleep 0.5
-client_click "$reading" 1014 700 854 88
+client_click "$reading" 1014 700 854 192
 sleep 1.5
 shot reading
-pass "the Reading window shows the Kindergarten text (screenshot reading.png)"
+client_click "$reading" 1014 700 861 622
+keywords="$(wine_window "Key words" 20)"
+sleep 1.5
+shot keywords
+pass "the Reading window shows the Kindergarten text, the key words their Czech (reading.png, keywords.png)"
 
 # --- The recording, heard at the null sink's monitor: Listening, then Play.
 E2E_CASE="the recording heard"
@@ -140,17 +170,20 @@ client_click "$listening" 1009 706 266 61
 
 # --- A take from the session's microphone, heard back: Speaking, Task 1.
 E2E_CASE="a take recorded and heard back"
-tone="$("$SORAVIN_SESSION" --tone-source soravin_microphone 660)"
 client_click "$menu" 473 631 232 514
 speaking="$(wine_window Speaking 20)"
 client_click "$speaking" 377 545 195 96
 task="$(wine_window Task1 20)"
 sleep 1
+# A first click on the window's prompt makes it the active window.
+client_click "$task" 897 513 400 60
+sleep 0.5
 client_click "$task" 897 513 23 493
 sleep 3
+shot recording
 client_click "$task" 897 513 53 493
 sleep 1.5
-"$SORAVIN_SESSION" --tone-source-remove "$tone"
+kill "$microphone" 2>/dev/null || true
 sleep 0.5
 parec -d soravin_null.monitor --format=s16le --rate=22050 --channels=1 >"$monitor" &
 recorder=$!
@@ -217,7 +250,7 @@ E2E_CASE="uninstallation"
 wine msiexec /x "$(winepath -w "$msi")" /qn || fail "msiexec /x /qn failed with status $?"
 wineserver -w
 [ ! -e "$installed" ] || fail "Program Files\\Soravin is still there: $(find "$installed" | head)"
-[ -z "$(find "$wine_c/ProgramData/Microsoft/Windows/Start Menu" -iname 'Soravin.lnk')" ] ||
+[ -z "$(find "${start_menus[@]}" -iname 'Soravin.lnk')" ] ||
     fail "the Start-menu entry is still there"
 [ -f "$teacher/texty/cviceni jedna.txt" ] || fail "the teacher's folder went with the program"
 pass "uninstalled: Program Files\\Soravin and the Start-menu entry gone, the teacher's folder kept"
