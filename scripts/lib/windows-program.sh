@@ -14,6 +14,17 @@ WINDOWS_BUILD="$ROOT/build-windows"
 WINDOWS_QT_PLUGINS=(platforms/qwindows.dll platforms/qoffscreen.dll
                     styles/qwindowsvistastyle.dll imageformats/qjpeg.dll)
 
+# Whether every library of the Windows build is in the cache already, so that the Windows
+# phase of the tests builds only the program.
+windows_libraries_cached() {
+    local dev source version
+    for dev in "${WINDOWS_DEV_PACKAGES[@]}"; do
+        read -r source version < <(windows_source_of "$dev" 2>/dev/null) || return 1
+        [ -n "$version" ] || return 1
+        [ -f "$(windows_cache_dir)/${source}_${version#*:}/.soravin-complete" ] || return 1
+    done
+}
+
 # The host's own build of the picture tool, which the cross build runs.
 windows_host_tools() {
     local host="$WINDOWS_BUILD/host"
@@ -44,7 +55,8 @@ windows_build_program() {
         -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-w64-x86_64.cmake" \
         -DSORAVIN_WINDOWS_PREFIXES="$SORAVIN_WINDOWS_PREFIXES" \
         -DSORAVIN_HOST_READYPICTURE="$readypicture" -DSORAVIN_WINDOWS_ICON="$icon" \
-        -DSORAVIN_TESTS="$tests" -DSORAVIN_BENCHMARKS=OFF >/dev/null
+        -DSORAVIN_TESTS="$tests" -DSORAVIN_BENCHMARKS="${SORAVIN_WINDOWS_BENCHMARKS:-OFF}" \
+        >/dev/null
     cmake --build "$WINDOWS_BUILD/program" -j"$(jobs)"
 }
 
