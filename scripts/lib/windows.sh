@@ -123,6 +123,11 @@ windows_cmake_common=(-G Ninja -DCMAKE_BUILD_TYPE=Release)
 
 # Each builder: windows_build_SOURCE TREE BUILD PREFIX STAGE, where the library is
 # configured for PREFIX and installed under STAGE (DESTDIR), from the unpacked TREE.
+# Qt: the modules and plugins the program uses (Core, Gui, Widgets, PrintSupport, whose
+# Windows printing is built in, Concurrent, Test; the platforms qwindows, qoffscreen and
+# qminimal; the style qwindowsvistastyle), and Xml, whose headers Core5Compat's SAX classes
+# include. Debian's source lacks wintab.h, so no tablet events. The bundled zlib, PCRE2,
+# HarfBuzz, FreeType, libpng and libjpeg are built into Qt's libraries.
 windows_build_qt6-base() {
     local tree="$1" build="$2" prefix="$3" stage="$4"
     cmake -S "$tree" -B "$build" "${windows_cmake_common[@]}" \
@@ -131,7 +136,7 @@ windows_build_qt6-base() {
         -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
         -DBUILD_SHARED_LIBS=ON -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF \
         -DQT_BUILD_BENCHMARKS=OFF \
-        -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_dbus=OFF -DFEATURE_xml=OFF \
+        -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_dbus=OFF \
         -DFEATURE_opengl=OFF -DINPUT_opengl=no -DFEATURE_tabletevent=OFF \
         -DFEATURE_system_zlib=OFF -DFEATURE_system_pcre2=OFF -DFEATURE_system_harfbuzz=OFF \
         -DFEATURE_system_freetype=OFF -DFEATURE_system_png=OFF -DFEATURE_system_jpeg=OFF
@@ -174,14 +179,20 @@ windows_build_libsdl2() {
 windows_build_mpg123() {
     local tree="$1" build="$2" prefix="$3" stage="$4"
     mkdir -p "$build"
-    # The library alone: no player, no output modules.
+    # The decoding library alone: mpg123 1.31's configure has no switch to leave out the
+    # player, libout123 and libsyn123, so only libmpg123's targets are built and installed.
+    local only=(lib_LTLIBRARIES=src/libmpg123/libmpg123.la
+                nodist_include_HEADERS=src/libmpg123/mpg123.h
+                include_HEADERS=src/libmpg123/fmt123.h pkgconfig_DATA=libmpg123.pc)
     (cd "$build" &&
         "$tree/configure" --host="$WINDOWS_TRIPLET" --prefix="$prefix" \
             CC="$WINDOWS_TRIPLET-gcc-posix" \
-            --enable-shared --disable-static --disable-components --enable-libmpg123 \
-            --disable-modules >/dev/null &&
-        make -j"$(windows_jobs)" >/dev/null &&
-        make install DESTDIR="$stage" >/dev/null)
+            --enable-shared --disable-static --disable-modules --with-audio=dummy &&
+        make -j"$(windows_jobs)" src/libmpg123/libmpg123.la libmpg123.pc &&
+        make "${only[@]}" DESTDIR="$stage" install-libLTLIBRARIES \
+            install-nodist_includeHEADERS install-includeHEADERS install-pkgconfigDATA)
+    # libtool's archive names the build's paths; the DLL's import library is enough.
+    rm -f "$stage$prefix"/lib/*.la
 }
 
 windows_build_sonic() {
@@ -223,11 +234,18 @@ windows_library() {
     work="$cache/build/${source}_${version#*:}"
     rm -rf "$work" "$prefix"
     mkdir -p "$work"
-    dpkg-source -x "$dsc" "$work/tree" >/dev/null
-    local log="$work/build.log"
+    local log="$work/build.log" status=0
     echo "Building $source $version for Windows (log: $log)" >&2
-    if ! "windows_build_$source" "$work/tree" "$work/build" "$prefix" "$work/stage" \
-        >"$log" 2>&1; then
+    # The build runs in a shell of its own that stops at its first failing command (in this
+    # shell errexit is off inside a condition, and so in its subshells); dpkg-source applies
+    # Debian's patches.
+    bash -c "$(declare -f)
+        $(declare -p WINDOWS_TRIPLET WINDOWS_TOOLCHAIN windows_cmake_common)
+        set -euo pipefail
+        dpkg-source -x \"\$1\" \"\$2/tree\"
+        windows_build_$source \"\$2/tree\" \"\$2/build\" \"\$3\" \"\$2/stage\"" \
+        windows-build "$dsc" "$work" "$prefix" >"$log" 2>&1 || status=$?
+    if [ "$status" -ne 0 ]; then
         tail -n 40 "$log" >&2
         echo "The Windows build of $source $version failed; its log: $log" >&2
         return 1
