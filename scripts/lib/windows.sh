@@ -83,28 +83,33 @@ windows_apt_update() {
         echo "No Debian archive in the machine's apt sources" >&2
         return 1
     fi
-    windows_apt -qq update
+    windows_apt -qq update || return 1
     export SORAVIN_WINDOWS_APT_UPDATED=1
 }
 
 # windows_fetch_source SOURCE VERSION: the source package's files in the cache's src/,
-# downloaded once; prints the .dsc file's path.
+# downloaded once; sets WINDOWS_DSC to the .dsc file's path.
 windows_fetch_source() {
     local source="$1" version="$2" src dsc partial
     src="$(windows_cache_dir)/src"
     dsc="$src/${source}_${version#*:}.dsc"
     if [ ! -f "$dsc" ]; then
-        windows_apt_update >&2
+        windows_apt_update >&2 || return 1
         partial="$src/.partial-$source"
         rm -rf "$partial"
         mkdir -p "$partial"
-        (cd "$partial" && windows_apt -qq source --download-only "$source=$version") >&2
+        if ! (cd "$partial" && windows_apt -qq source --download-only "$source=$version") >&2 ||
+            ! ls "$partial"/*.dsc >/dev/null 2>&1; then
+            echo "Debian's archive gave no source package $source $version" >&2
+            rm -rf "$partial"
+            return 1
+        fi
         # The .dsc last: with it present, every file it names is here.
         find "$partial" -maxdepth 1 -type f ! -name '*.dsc' -exec mv -f {} "$src/" \;
         mv -f "$partial"/*.dsc "$src/"
         rmdir "$partial"
     fi
-    echo "$dsc"
+    WINDOWS_DSC="$dsc"
 }
 
 # windows_copy_licences SOURCE-TREE SOURCE DEST: Debian's copyright file and the upstream
@@ -142,10 +147,15 @@ windows_build_qt6-base() {
         -DFEATURE_system_freetype=OFF -DFEATURE_system_png=OFF -DFEATURE_system_jpeg=OFF
     cmake --build "$build" -j"$(windows_jobs)"
     DESTDIR="$stage" cmake --install "$build" >/dev/null
-    # The licences of the third-party code that Qt builds in (zlib, PCRE2, HarfBuzz, ...).
+    # The licences of the third-party code that Qt builds in (zlib, PCRE2, HarfBuzz, ...),
+    # but for the code of other systems (Android, X11, forkfd), of Qt Network (libpsl) and of
+    # Vulkan, which this build has not.
     local dir name dest="$stage$prefix/share/licenses/qt6-base/3rdparty" file
     for dir in "$tree"/src/3rdparty/*/; do
         name="$(basename "$dir")"
+        case "$name" in
+            android | gradle | xcb | forkfd | libpsl | VulkanMemoryAllocator) continue ;;
+        esac
         for file in "$dir"LICENSE* "$dir"LICENCE* "$dir"COPYING* "$dir"*/LICENSE* \
             "$dir"*/COPYING*; do
             [ -f "$file" ] || continue
@@ -230,7 +240,8 @@ windows_library() {
         WINDOWS_LIBRARY_REPORT="$source $version: taken from the cache ($((SECONDS - started)) s)"
         return 0
     fi
-    dsc="$(windows_fetch_source "$source" "$version")"
+    windows_fetch_source "$source" "$version" || return 1
+    dsc="$WINDOWS_DSC"
     work="$cache/build/${source}_${version#*:}"
     rm -rf "$work" "$prefix"
     mkdir -p "$work"
@@ -269,8 +280,13 @@ ensure_windows_libraries() {
     flock "$WINDOWS_LOCK_FD"
     export SORAVIN_WINDOWS_PREFIXES=""
     for dev in "${WINDOWS_DEV_PACKAGES[@]}"; do
-        read -r source version < <(windows_source_of "$dev")
-        [ -n "$version" ] || { flock -u "$WINDOWS_LOCK_FD"; return 1; }
+        source="" version=""
+        read -r source version < <(windows_source_of "$dev") || true
+        if [ -z "$version" ]; then
+            flock -u "$WINDOWS_LOCK_FD"
+            echo "No Debian version of $dev to build for Windows" >&2
+            return 1
+        fi
         if ! windows_library "$source" "$version"; then
             flock -u "$WINDOWS_LOCK_FD"
             return 1
