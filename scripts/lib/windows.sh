@@ -311,3 +311,16 @@ windows_runtime_dlls() {
         readlink -f "$path"
     done
 }
+
+# Debian's wine64 keeps its loader out of PATH (/usr/lib/wine/wine64) unless the wine
+# package's wrappers are installed.
+windows_wine() {
+    if command -v wine64 >/dev/null 2>&1; then
+        command -v wine64
+    elif [ -x /usr/lib/wine/wine64 ]; then
+        echo /usr/lib/wine/wine64
+    else
+        echo "wine64 is not installed" >&2
+        return 1
+    fi
+}
