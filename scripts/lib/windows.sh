@@ -56,8 +56,9 @@ windows_apt() {
     local sandbox=()
     # As root, apt's downloads would be made by the _apt user, who cannot write to the cache.
     [ "$(id -u)" -eq 0 ] && sandbox=(-o APT::Sandbox::User=root)
-    apt-get "${sandbox[@]}" -o Dir::Etc::SourceList=/dev/null -o Dir::Etc::SourceParts="$dir/sources.list.d" \
-        -o Dir::State::Lists="$dir/lists" -o Dir::Cache="$dir/cache" "$@"
+    apt-get "${sandbox[@]}" -o Dir::Etc::SourceList=/dev/null \
+        -o Dir::Etc::SourceParts="$dir/sources.list.d" -o Dir::State::Lists="$dir/lists" \
+        -o Dir::Cache="$dir/cache" "$@"
 }
 
 windows_apt_update() {
@@ -272,31 +273,33 @@ windows_library() {
 # Builds the libraries that the cache lacks, then exports SORAVIN_WINDOWS_PREFIXES (the
 # prefixes, separated by ;) and says for each library whether it was built or found.
 ensure_windows_libraries() {
-    local cache dev source version prefixes=()
+    local cache status=0
     cache="$(windows_cache_dir)"
     mkdir -p "$cache/src" "$cache/build"
     # One build at a time per cache.
     exec {WINDOWS_LOCK_FD}>"$cache/.lock"
     flock "$WINDOWS_LOCK_FD"
+    windows_build_missing || status=$?
+    exec {WINDOWS_LOCK_FD}>&-
+    return "$status"
+}
+
+windows_build_missing() {
+    local cache dev source version prefixes=()
+    cache="$(windows_cache_dir)"
     export SORAVIN_WINDOWS_PREFIXES=""
     for dev in "${WINDOWS_DEV_PACKAGES[@]}"; do
         source="" version=""
         read -r source version < <(windows_source_of "$dev") || true
         if [ -z "$version" ]; then
-            flock -u "$WINDOWS_LOCK_FD"
             echo "No Debian version of $dev to build for Windows" >&2
             return 1
         fi
-        if ! windows_library "$source" "$version"; then
-            flock -u "$WINDOWS_LOCK_FD"
-            return 1
-        fi
+        windows_library "$source" "$version" || return 1
         echo "$WINDOWS_LIBRARY_REPORT"
         prefixes+=("$cache/${source}_${version#*:}")
         SORAVIN_WINDOWS_PREFIXES="$(IFS=';'; echo "${prefixes[*]}")"
     done
-    flock -u "$WINDOWS_LOCK_FD"
-    exec {WINDOWS_LOCK_FD}>&-
 }
 
 # The compiler's runtime DLLs that a program built with it needs beside it.
