@@ -56,8 +56,9 @@ windows_apt() {
     local sandbox=()
     # As root, apt's downloads would be made by the _apt user, who cannot write to the cache.
     [ "$(id -u)" -eq 0 ] && sandbox=(-o APT::Sandbox::User=root)
-    apt-get "${sandbox[@]}" -o Dir::Etc::SourceList=/dev/null -o Dir::Etc::SourceParts="$dir/sources.list.d" \
-        -o Dir::State::Lists="$dir/lists" -o Dir::Cache="$dir/cache" "$@"
+    apt-get "${sandbox[@]}" -o Dir::Etc::SourceList=/dev/null \
+        -o Dir::Etc::SourceParts="$dir/sources.list.d" -o Dir::State::Lists="$dir/lists" \
+        -o Dir::Cache="$dir/cache" "$@"
 }
 
 windows_apt_update() {
@@ -83,28 +84,33 @@ windows_apt_update() {
         echo "No Debian archive in the machine's apt sources" >&2
         return 1
     fi
-    windows_apt -qq update
+    windows_apt -qq update || return 1
     export SORAVIN_WINDOWS_APT_UPDATED=1
 }
 
 # windows_fetch_source SOURCE VERSION: the source package's files in the cache's src/,
-# downloaded once; prints the .dsc file's path.
+# downloaded once; sets WINDOWS_DSC to the .dsc file's path.
 windows_fetch_source() {
     local source="$1" version="$2" src dsc partial
     src="$(windows_cache_dir)/src"
     dsc="$src/${source}_${version#*:}.dsc"
     if [ ! -f "$dsc" ]; then
-        windows_apt_update >&2
+        windows_apt_update >&2 || return 1
         partial="$src/.partial-$source"
         rm -rf "$partial"
         mkdir -p "$partial"
-        (cd "$partial" && windows_apt -qq source --download-only "$source=$version") >&2
+        if ! (cd "$partial" && windows_apt -qq source --download-only "$source=$version") >&2 ||
+            ! ls "$partial"/*.dsc >/dev/null 2>&1; then
+            echo "Debian's archive gave no source package $source $version" >&2
+            rm -rf "$partial"
+            return 1
+        fi
         # The .dsc last: with it present, every file it names is here.
         find "$partial" -maxdepth 1 -type f ! -name '*.dsc' -exec mv -f {} "$src/" \;
         mv -f "$partial"/*.dsc "$src/"
         rmdir "$partial"
     fi
-    echo "$dsc"
+    WINDOWS_DSC="$dsc"
 }
 
 # windows_copy_licences SOURCE-TREE SOURCE DEST: Debian's copyright file and the upstream
@@ -123,6 +129,11 @@ windows_cmake_common=(-G Ninja -DCMAKE_BUILD_TYPE=Release)
 
 # Each builder: windows_build_SOURCE TREE BUILD PREFIX STAGE, where the library is
 # configured for PREFIX and installed under STAGE (DESTDIR), from the unpacked TREE.
+# Qt: the modules and plugins the program uses (Core, Gui, Widgets, PrintSupport, whose
+# Windows printing is built in, Concurrent, Test; the platforms qwindows, qoffscreen and
+# qminimal; the style qwindowsvistastyle), and Xml, whose headers Core5Compat's SAX classes
+# include. Debian's source lacks wintab.h, so no tablet events. The bundled zlib, PCRE2,
+# HarfBuzz, FreeType, libpng and libjpeg are built into Qt's libraries.
 windows_build_qt6-base() {
     local tree="$1" build="$2" prefix="$3" stage="$4"
     cmake -S "$tree" -B "$build" "${windows_cmake_common[@]}" \
@@ -131,16 +142,21 @@ windows_build_qt6-base() {
         -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
         -DBUILD_SHARED_LIBS=ON -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF \
         -DQT_BUILD_BENCHMARKS=OFF \
-        -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_dbus=OFF -DFEATURE_xml=OFF \
+        -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_dbus=OFF \
         -DFEATURE_opengl=OFF -DINPUT_opengl=no -DFEATURE_tabletevent=OFF \
         -DFEATURE_system_zlib=OFF -DFEATURE_system_pcre2=OFF -DFEATURE_system_harfbuzz=OFF \
         -DFEATURE_system_freetype=OFF -DFEATURE_system_png=OFF -DFEATURE_system_jpeg=OFF
     cmake --build "$build" -j"$(windows_jobs)"
     DESTDIR="$stage" cmake --install "$build" >/dev/null
-    # The licences of the third-party code that Qt builds in (zlib, PCRE2, HarfBuzz, ...).
+    # The licences of the third-party code that Qt builds in (zlib, PCRE2, HarfBuzz, ...),
+    # but for the code of other systems (Android, X11, forkfd), of Qt Network (libpsl) and of
+    # Vulkan, which this build has not.
     local dir name dest="$stage$prefix/share/licenses/qt6-base/3rdparty" file
     for dir in "$tree"/src/3rdparty/*/; do
         name="$(basename "$dir")"
+        case "$name" in
+            android | gradle | xcb | forkfd | libpsl | VulkanMemoryAllocator) continue ;;
+        esac
         for file in "$dir"LICENSE* "$dir"LICENCE* "$dir"COPYING* "$dir"*/LICENSE* \
             "$dir"*/COPYING*; do
             [ -f "$file" ] || continue
@@ -174,14 +190,20 @@ windows_build_libsdl2() {
 windows_build_mpg123() {
     local tree="$1" build="$2" prefix="$3" stage="$4"
     mkdir -p "$build"
-    # The library alone: no player, no output modules.
+    # The decoding library alone: mpg123 1.31's configure has no switch to leave out the
+    # player, libout123 and libsyn123, so only libmpg123's targets are built and installed.
+    local only=(lib_LTLIBRARIES=src/libmpg123/libmpg123.la
+                nodist_include_HEADERS=src/libmpg123/mpg123.h
+                include_HEADERS=src/libmpg123/fmt123.h pkgconfig_DATA=libmpg123.pc)
     (cd "$build" &&
         "$tree/configure" --host="$WINDOWS_TRIPLET" --prefix="$prefix" \
             CC="$WINDOWS_TRIPLET-gcc-posix" \
-            --enable-shared --disable-static --disable-components --enable-libmpg123 \
-            --disable-modules >/dev/null &&
-        make -j"$(windows_jobs)" >/dev/null &&
-        make install DESTDIR="$stage" >/dev/null)
+            --enable-shared --disable-static --disable-modules --with-audio=dummy &&
+        make -j"$(windows_jobs)" src/libmpg123/libmpg123.la libmpg123.pc &&
+        make "${only[@]}" DESTDIR="$stage" install-libLTLIBRARIES \
+            install-nodist_includeHEADERS install-includeHEADERS install-pkgconfigDATA)
+    # libtool's archive names the build's paths; the DLL's import library is enough.
+    rm -f "$stage$prefix"/lib/*.la
 }
 
 windows_build_sonic() {
@@ -219,15 +241,23 @@ windows_library() {
         WINDOWS_LIBRARY_REPORT="$source $version: taken from the cache ($((SECONDS - started)) s)"
         return 0
     fi
-    dsc="$(windows_fetch_source "$source" "$version")"
+    windows_fetch_source "$source" "$version" || return 1
+    dsc="$WINDOWS_DSC"
     work="$cache/build/${source}_${version#*:}"
     rm -rf "$work" "$prefix"
     mkdir -p "$work"
-    dpkg-source -x "$dsc" "$work/tree" >/dev/null
-    local log="$work/build.log"
+    local log="$work/build.log" status=0
     echo "Building $source $version for Windows (log: $log)" >&2
-    if ! "windows_build_$source" "$work/tree" "$work/build" "$prefix" "$work/stage" \
-        >"$log" 2>&1; then
+    # The build runs in a shell of its own that stops at its first failing command (in this
+    # shell errexit is off inside a condition, and so in its subshells); dpkg-source applies
+    # Debian's patches.
+    bash -c "$(declare -f)
+        $(declare -p WINDOWS_TRIPLET WINDOWS_TOOLCHAIN windows_cmake_common)
+        set -euo pipefail
+        dpkg-source -x \"\$1\" \"\$2/tree\"
+        windows_build_$source \"\$2/tree\" \"\$2/build\" \"\$3\" \"\$2/stage\"" \
+        windows-build "$dsc" "$work" "$prefix" >"$log" 2>&1 || status=$?
+    if [ "$status" -ne 0 ]; then
         tail -n 40 "$log" >&2
         echo "The Windows build of $source $version failed; its log: $log" >&2
         return 1
@@ -243,26 +273,33 @@ windows_library() {
 # Builds the libraries that the cache lacks, then exports SORAVIN_WINDOWS_PREFIXES (the
 # prefixes, separated by ;) and says for each library whether it was built or found.
 ensure_windows_libraries() {
-    local cache dev source version prefixes=()
+    local cache status=0
     cache="$(windows_cache_dir)"
     mkdir -p "$cache/src" "$cache/build"
     # One build at a time per cache.
     exec {WINDOWS_LOCK_FD}>"$cache/.lock"
     flock "$WINDOWS_LOCK_FD"
+    windows_build_missing || status=$?
+    exec {WINDOWS_LOCK_FD}>&-
+    return "$status"
+}
+
+windows_build_missing() {
+    local cache dev source version prefixes=()
+    cache="$(windows_cache_dir)"
     export SORAVIN_WINDOWS_PREFIXES=""
     for dev in "${WINDOWS_DEV_PACKAGES[@]}"; do
-        read -r source version < <(windows_source_of "$dev")
-        [ -n "$version" ] || { flock -u "$WINDOWS_LOCK_FD"; return 1; }
-        if ! windows_library "$source" "$version"; then
-            flock -u "$WINDOWS_LOCK_FD"
+        source="" version=""
+        read -r source version < <(windows_source_of "$dev") || true
+        if [ -z "$version" ]; then
+            echo "No Debian version of $dev to build for Windows" >&2
             return 1
         fi
+        windows_library "$source" "$version" || return 1
         echo "$WINDOWS_LIBRARY_REPORT"
         prefixes+=("$cache/${source}_${version#*:}")
         SORAVIN_WINDOWS_PREFIXES="$(IFS=';'; echo "${prefixes[*]}")"
     done
-    flock -u "$WINDOWS_LOCK_FD"
-    exec {WINDOWS_LOCK_FD}>&-
 }
 
 # The compiler's runtime DLLs that a program built with it needs beside it.
@@ -276,4 +313,17 @@ windows_runtime_dlls() {
         fi
         readlink -f "$path"
     done
+}
+
+# Debian's wine64 keeps its loader out of PATH (/usr/lib/wine/wine64) unless the wine
+# package's wrappers are installed.
+windows_wine() {
+    if command -v wine64 >/dev/null 2>&1; then
+        command -v wine64
+    elif [ -x /usr/lib/wine/wine64 ]; then
+        echo /usr/lib/wine/wine64
+    else
+        echo "wine64 is not installed" >&2
+        return 1
+    fi
 }
