@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-// What every system's file shares; open, read, readAt and close are each system's own.
+// What every system's file shares; open, readAtOffset and close are each system's own.
 
 namespace {
 
@@ -30,6 +30,29 @@ RegularFile &RegularFile::operator=(RegularFile &&other) noexcept
         m_position = std::exchange(other.m_position, 0);
     }
     return *this;
+}
+
+qint64 RegularFile::read(char *into, qint64 size, int *error)
+{
+    const qint64 got = readAtOffset(m_position, into, size, error);
+    if (got > 0)
+        m_position += got;
+    return got;
+}
+
+bool RegularFile::readAt(qint64 offset, char *into, qint64 size)
+{
+    if (offset < 0)
+        return false;
+    qint64 done = 0;
+    while (done < size) {
+        int error = 0;
+        const qint64 got = readAtOffset(offset + done, into + done, size - done, &error);
+        if (got <= 0)
+            return false;
+        done += got;
+    }
+    return true;
 }
 
 int RegularFile::readAll(QByteArray &bytes)

@@ -47,6 +47,9 @@ public:
     qint64 size() const { return m_size; }
 
 private:
+    // Reads up to size bytes at offset, each system in its own way; -1 with the error code.
+    qint64 readAtOffset(qint64 offset, char *into, qint64 size, int *error);
+
     static constexpr std::intptr_t noHandle = -1;
     // A file descriptor, or a Windows handle.
     std::intptr_t m_handle = noHandle;

@@ -41,36 +41,17 @@ int RegularFile::open(const QByteArray &localPath)
     return 0;
 }
 
-qint64 RegularFile::read(char *into, qint64 size, int *error)
+qint64 RegularFile::readAtOffset(qint64 offset, char *into, qint64 size, int *error)
 {
     for (;;) {
-        const ssize_t got = ::pread(descriptor(m_handle), into, size_t(size), off_t(m_position));
-        if (got >= 0) {
-            m_position += got;
+        const ssize_t got = ::pread(descriptor(m_handle), into, size_t(size), off_t(offset));
+        if (got >= 0)
             return got;
-        }
         if (errno != EINTR) {
             *error = errno;
             return -1;
         }
     }
-}
-
-bool RegularFile::readAt(qint64 offset, char *into, qint64 size)
-{
-    if (offset < 0)
-        return false;
-    qint64 done = 0;
-    while (done < size) {
-        const ssize_t got =
-            ::pread(descriptor(m_handle), into + done, size_t(size - done), off_t(offset + done));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            return false;
-        done += got;
-    }
-    return true;
 }
 
 int RegularFile::close()

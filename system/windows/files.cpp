@@ -50,6 +50,14 @@ std::wstring finalPath(const QByteArray &path)
     }
 }
 
+// The search of a folder's listing, at its first entry; a folder that may not be listed fails.
+HANDLE firstEntry(const QByteArray &folder, WIN32_FIND_DATAW *entry)
+{
+    const std::wstring pattern = widePath(folder) + L"\\*";
+    return FindFirstFileExW(pattern.c_str(), FindExInfoBasic, entry, FindExSearchNameMatch,
+                            nullptr, 0);
+}
+
 } // namespace
 
 PathInfo pathInfo(const QByteArray &path)
@@ -132,9 +140,7 @@ QByteArray linkTarget(const QByteArray &path)
 QByteArrayList folderEntries(const QByteArray &folder)
 {
     WIN32_FIND_DATAW entry{};
-    const std::wstring pattern = widePath(folder) + L"\\*";
-    const HANDLE search = FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &entry,
-                                           FindExSearchNameMatch, nullptr, 0);
+    const HANDLE search = firstEntry(folder, &entry);
     if (search == INVALID_HANDLE_VALUE)
         return {};
     QByteArrayList names;
@@ -150,9 +156,7 @@ QByteArrayList folderEntries(const QByteArray &folder)
 bool mayEnterFolder(const QByteArray &folder)
 {
     WIN32_FIND_DATAW entry{};
-    const std::wstring pattern = widePath(folder) + L"\\*";
-    const HANDLE search = FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &entry,
-                                           FindExSearchNameMatch, nullptr, 0);
+    const HANDLE search = firstEntry(folder, &entry);
     if (search == INVALID_HANDLE_VALUE)
         return false;
     FindClose(search);

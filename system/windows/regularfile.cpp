@@ -14,25 +14,6 @@ HANDLE nativeHandle(std::intptr_t handle)
     return reinterpret_cast<HANDLE>(handle);
 }
 
-// Reads at offset without moving the file's own pointer's meaning for us: every read says
-// where it reads.
-qint64 readAtOffset(HANDLE file, qint64 offset, char *into, qint64 size, int *error)
-{
-    OVERLAPPED place{};
-    place.Offset = DWORD(quint64(offset) & 0xFFFFFFFFu);
-    place.OffsetHigh = DWORD(quint64(offset) >> 32);
-    DWORD got = 0;
-    const DWORD want = DWORD(std::min<qint64>(size, 1 << 30));
-    if (!ReadFile(file, into, want, &got, &place)) {
-        const DWORD failure = GetLastError();
-        if (failure == ERROR_HANDLE_EOF)
-            return 0;
-        *error = int(failure);
-        return -1;
-    }
-    return qint64(got);
-}
-
 } // namespace
 
 int RegularFile::open(const QByteArray &localPath)
@@ -60,28 +41,23 @@ int RegularFile::open(const QByteArray &localPath)
     return 0;
 }
 
-qint64 RegularFile::read(char *into, qint64 size, int *error)
+qint64 RegularFile::readAtOffset(qint64 offset, char *into, qint64 size, int *error)
 {
-    const qint64 got = readAtOffset(nativeHandle(m_handle), m_position, into, size, error);
-    if (got > 0)
-        m_position += got;
-    return got;
-}
-
-bool RegularFile::readAt(qint64 offset, char *into, qint64 size)
-{
-    if (offset < 0)
-        return false;
-    qint64 done = 0;
-    while (done < size) {
-        int error = 0;
-        const qint64 got =
-            readAtOffset(nativeHandle(m_handle), offset + done, into + done, size - done, &error);
-        if (got <= 0)
-            return false;
-        done += got;
+    // Each read says where it reads, so a read at an offset never moves where the file
+    // stands for the next one.
+    OVERLAPPED place{};
+    place.Offset = DWORD(quint64(offset) & 0xFFFFFFFFu);
+    place.OffsetHigh = DWORD(quint64(offset) >> 32);
+    DWORD got = 0;
+    const DWORD want = DWORD(std::min<qint64>(size, 1 << 30));
+    if (!ReadFile(nativeHandle(m_handle), into, want, &got, &place)) {
+        const DWORD failure = GetLastError();
+        if (failure == ERROR_HANDLE_EOF)
+            return 0;
+        *error = int(failure);
+        return -1;
     }
-    return true;
+    return qint64(got);
 }
 
 int RegularFile::close()
