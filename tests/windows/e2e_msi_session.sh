@@ -146,24 +146,31 @@ pass "the Reading window shows the Kindergarten text, the key words their Czech 
 
 # --- The recording, heard at the null sink's monitor: Listening, then Play.
 E2E_CASE="the recording heard"
-client_click "$menu" 473 631 232 338
-listening="$(wine_window Listening 20)"
-sleep 2
 monitor="$SORAVIN_SESSION_DIR/monitor.raw"
-parec -d soravin_null.monitor --format=s16le --rate=22050 --channels=1 >"$monitor" &
-recorder=$!
-sleep 0.5
-client_click "$listening" 1009 706 238 61
-sleep 4
-kill "$recorder" 2>/dev/null || true
-wait "$recorder" 2>/dev/null || true
-shot listening
-loud="$(python3 - "$monitor" <<'PY'
+# play_recording MENU: the Listening window from the module menu, Play, and how many loud
+# samples the null sink's monitor hears in the 4 s after the press; prints the window's id
+# on the first line.
+play_recording() {
+    local listening
+    client_click "$1" 473 631 232 338
+    listening="$(wine_window Listening 20)"
+    echo "$listening"
+    sleep 2
+    parec -d soravin_null.monitor --format=s16le --rate=22050 --channels=1 >"$monitor" &
+    local recorder=$!
+    sleep 0.5
+    client_click "$listening" 1009 706 238 61
+    sleep 4
+    kill "$recorder" 2>/dev/null || true
+    wait "$recorder" 2>/dev/null || true
+    python3 - "$monitor" <<'PY'
 import sys, array
 a = array.array('h', open(sys.argv[1], 'rb').read())
 print(sum(1 for v in a if abs(v) > 500))
 PY
-)"
+}
+{ read -r listening; read -r loud; } < <(play_recording "$menu")
+shot listening
 [ "$loud" -gt 22050 ] || fail "the monitor heard $loud loud samples in 4 s after Play"
 pass "the recording is heard at the null sink's monitor after Play ($loud loud samples)"
 client_click "$listening" 1009 706 266 61
@@ -240,10 +247,51 @@ shot missing
 # The box comes before the title window; its text is read from the screen shot by the tester.
 size="$(size_of "$box")"
 [ "$size" != 1017x702 ] || fail "the title window came, not the message box of the missing file"
-press_return_in "$box"
-wine_window Soravin 30 >/dev/null
+# OK, at the box's lower right.
+width="${size%x*}"
+height="${size#*x}"
+xdotool mousemove --window "$box" $((width - 48)) $((height - 22)) click 1
+title=""
+for _ in $(seq 100); do
+    for id in $(xdotool search --all --onlyvisible --name '^Soravin$' 2>/dev/null || true); do
+        [ "$(size_of "$id")" = 1017x702 ] && title="$id"
+    done
+    [ -n "$title" ] && break
+    sleep 0.2
+done
+[ -n "$title" ] || fail "no title window after OK in the message box; windows: $(all_windows)"
 pass "a missing file gives a message box ($size) before the title window (screenshot missing.png)"
+
+E2E_CASE="the recording in the teacher's folder"
+client_click "$title" 1017 702 470 370
+menu="$(wine_window "Výukový modul" 20)"
+sleep 0.5
+{ read -r listening; read -r loud; } < <(play_recording "$menu")
+shot listening-teacher
+[ "$loud" -gt 22050 ] || fail "the monitor heard $loud loud samples in 4 s after Play"
+pass "the recording in 'Učitel Novák\\Moje texty' is heard after Play ($loud loud samples)"
 stop_wine
+
+# --- A newer version replaces the older one: the same files packed as version 1.0.1.
+E2E_CASE="an upgrade"
+newer="$SORAVIN_SESSION_DIR/newer"
+mkdir -p "$newer"
+(cd "$(dirname "$msi")" &&
+    python3 "$here/../../packaging/windows/make-wxs.py" stage 1.0.1 icon/soravin.ico \
+        >"$newer/soravin.wxs" &&
+    wixl -a x64 -o "$newer/Soravin-1.0.1-x64.msi" "$newer/soravin.wxs" 2>/dev/null) ||
+    fail "the newer package could not be made"
+wine msiexec /i "$(winepath -w "$newer/Soravin-1.0.1-x64.msi")" /qn ||
+    fail "msiexec /i of the newer package failed with status $?"
+wineserver -w
+versions="$(wine reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall' /s 2>/dev/null |
+    tr -d '\r' | awk '/DisplayName.*Soravin/ {n++} /DisplayVersion/ {v = v " " $NF} END {print n}')"
+[ "$versions" = 1 ] || fail "after the upgrade the list of programs has $versions entries of Soravin"
+wine reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall' /s 2>/dev/null |
+    tr -d '\r' | grep -q 'DisplayVersion.*1\.0\.1' || fail "the list of programs does not show 1.0.1"
+[ -e "$installed/Soravin.exe" ] || fail "no Soravin.exe after the upgrade"
+pass "the newer package (1.0.1) replaces the older one: one entry in the list of programs"
+msi="$newer/Soravin-1.0.1-x64.msi"
 
 # --- Uninstalled: nothing left of it but the teacher's folder.
 E2E_CASE="uninstallation"
