@@ -21,6 +21,10 @@ namespace {
 // More than this share of the cues not found in the transcript: it was changed since the
 // timings were made, rather than a sentence or two mistyped.
 constexpr double changedTranscriptShare = 0.5;
+// How far the last sentence may end after the recording's end (its last frame, rounded), and
+// the longest silence or music after the last sentence.
+constexpr qint64 endAllowanceMs = 1000;
+constexpr qint64 silenceAfterMs = 20000;
 
 QString folderWord(const QString &folder)
 {
@@ -99,6 +103,25 @@ void checkTimings(const DataCheckOptions &options, DataCheckReport &report)
                     .arg(past)
                     .arg(reading.cues.size())
                     .arg(minutesAndSecondsOf(length)) +
+                makeAgain);
+            return;
+        }
+        // Timings made for a recording of other length: their last sentence ends after this
+        // one does, or long before it (a recording has a few seconds of silence or music
+        // after its last words, never a minute).
+        const qint64 lastEnd =
+            std::max_element(reading.cues.cbegin(), reading.cues.cend(),
+                             [](const TCue &a, const TCue &b) { return a.endMs < b.endMs; })
+                ->endMs;
+        const bool endsAfter = lastEnd > length + endAllowanceMs;
+        const bool endsLongBefore = length - lastEnd > std::max(silenceAfterMs, length / 10);
+        if (endsAfter || endsLongBefore) {
+            add(QStringLiteral("its last sentence ends at %1, %2 the recording's end (%3), so the "
+                               "learner sees the sentences lit at the wrong times; these timings "
+                               "are for another recording: ")
+                    .arg(minutesAndSecondsOf(lastEnd),
+                         endsAfter ? QStringLiteral("after") : QStringLiteral("long before"),
+                         minutesAndSecondsOf(length)) +
                 makeAgain);
             return;
         }

@@ -1472,6 +1472,8 @@ void TestCheck::timings_data()
     // The line the check prints, as a pattern in which {folder} stands for the data folder;
     // empty when the folder passes.
     QTest::addColumn<QString>("line");
+    // The recording's length, a tone made by sox.
+    QTest::addColumn<int>("recordingSeconds");
 
     const QByteArray matching = "WEBVTT\n\n00:01.000 --> 00:02.000\nOne sentence here.\n\n"
                                 "00:03.000 --> 00:04.000\nTwo sentence there.\n\n"
@@ -1479,53 +1481,86 @@ void TestCheck::timings_data()
     const QString unlit = QStringLiteral("the learner sees no sentence of the transcript lit while "
                                          "the recording plays; delete it and make the timings "
                                          "again with soravin-check --timings {folder}\\.");
-    QTest::newRow("no timings: as ever") << QByteArray() << QString();
-    QTest::newRow("timings of every sentence") << matching << QString();
+    QTest::newRow("no timings: as ever") << QByteArray() << QString() << 8;
+    QTest::newRow("timings of every sentence") << matching << QString() << 8;
     QTest::newRow("empty file")
         << QByteArray() + ""
         << "poslech/audio\\.vtt: it is not a WebVTT file of timings \\(line 1 "
            "is not as WebVTT writes it\\), so " +
-               unlit;
+               unlit << 8;
     QTest::newRow("subtitles of another kind")
         << QByteArray("1\n00:00:01,000 --> 00:00:02,000\nOne sentence here.\n")
         << "poslech/audio\\.vtt: it is not a WebVTT file of timings \\(line 1 is not as WebVTT "
            "writes it\\), so " +
-               unlit;
+               unlit << 8;
     QTest::newRow("times backwards")
         << QByteArray("WEBVTT\n\n00:03.000 --> 00:04.000\nTwo sentence there.\n\n"
                       "00:01.000 --> 00:02.000\nOne sentence here.\n")
-        << "poslech/audio\\.vtt: its times go backwards at line 6, so " + unlit;
+        << "poslech/audio\\.vtt: its times go backwards at line 6, so " + unlit << 8;
     QTest::newRow("no cues") << QByteArray("WEBVTT\n")
-                             << "poslech/audio\\.vtt: it holds no timed sentence, so " + unlit;
+                             << "poslech/audio\\.vtt: it holds no timed sentence, so " + unlit << 8;
     QTest::newRow("past the recording's end")
         << matching + "\n59:00.000 --> 59:01.000\nThree!\n"
         << QStringLiteral("poslech/audio\\.vtt: 1 of its 4 sentences start after the recording's "
                           "end \\([0-9]+:[0-9]{2}\\), so the learner never sees them lit; these "
                           "timings are for another recording: delete it and make the timings "
-                          "again with soravin-check --timings {folder}\\.");
+                          "again with soravin-check --timings {folder}\\.") << 8;
     QTest::newRow("a sentence not in the transcript")
         << QByteArray(matching).replace("Two sentence there.", "Two sentences there.")
         << QStringLiteral("poslech/audio\\.vtt: 1 of its 3 sentences are not found in the "
                           "transcript \\(the first: \"Two sentences there\\.\"\\), so the learner "
                           "sees them not lit while the recording plays; correct their words in "
                           "the timings to match the transcript, or delete it and make the "
-                          "timings again with soravin-check --timings {folder}\\.");
+                          "timings again with soravin-check --timings {folder}\\.") << 8;
     QTest::newRow("a transcript changed since")
         << QByteArray(matching).replace("One", "Una").replace("Two", "Dos")
         << QStringLiteral("poslech/audio\\.vtt: only 1 of its 3 sentences are found in the "
                           "transcript texty/Listening/ListeningText\\.txt, which was changed "
                           "since the timings were made, so the learner sees most sentences not "
                           "lit while the recording plays; delete it and make the timings again "
-                          "with soravin-check --timings {folder}\\.");
+                          "with soravin-check --timings {folder}\\.") << 8;
+    // Old timings left with a new recording of the transcript: their sentences end long before
+    // the recording does, or after it.
+    QTest::newRow("sentences ending long before the recording's end")
+        << matching
+        << QStringLiteral("poslech/audio\\.vtt: its last sentence ends at 0:06, long before the "
+                          "recording's end \\(1:00\\), so the learner sees the sentences lit at "
+                          "the wrong times; these timings are for another recording: delete it "
+                          "and make the timings again with soravin-check --timings {folder}\\.")
+        << 60;
+    QTest::newRow("the sample's timings with a longer recording")
+        << sampleBytes(QStringLiteral("poslech/audio.vtt"))
+        << QStringLiteral("poslech/audio\\.vtt: its last sentence ends at 3:26, long before the "
+                          "recording's end \\(4:08\\), so the learner sees the sentences lit at "
+                          "the wrong times; these timings are for another recording: delete it "
+                          "and make the timings again with soravin-check --timings {folder}\\.")
+        << 248;
+    QTest::newRow("a sentence ending after the recording's end")
+        << matching + "\n00:07.000 --> 00:12.000\nThree!\n"
+        << QStringLiteral("poslech/audio\\.vtt: its last sentence ends at 0:12, after the "
+                          "recording's end \\(0:08\\), so the learner sees the sentences lit at "
+                          "the wrong times; these timings are for another recording: delete it "
+                          "and make the timings again with soravin-check --timings {folder}\\.")
+        << 8;
 }
 
 void TestCheck::timings()
 {
     QFETCH(QByteArray, timings);
     QFETCH(QString, line);
+    QFETCH(int, recordingSeconds);
 
     DataFolder folder;
     writeSoundFolder(folder);
+    // A tone of the row's length in place of the sample recording, so that the timings and the
+    // recording end together unless the row says otherwise.
+    QProcess sox;
+    sox.start(QStringLiteral("sox"),
+              {"-n", "-r", "22050", "-c", "1", "-t", "mp3",
+               folder.path() + QStringLiteral("/poslech/audio.mp3"), "synth",
+               QString::number(recordingSeconds), "sine", "440"});
+    QVERIFY2(sox.waitForFinished(60000) && sox.exitCode() == 0,
+             sox.readAllStandardError().constData());
     folder.write(localName(DataFiles::transcript.path),
                  "A Title\r\n\r\nTEREZA: One sentence here. Two sentence\r\nthere.\r\n"
                  "PRESENTER: Three!\r\n");
