@@ -241,7 +241,7 @@ QStringList undefinedBytes(const QByteArray &bytes, const EncodingGuess &guess)
     qsizetype firstLine = -1;
     qsizetype count = 0;
     qsizetype line = 0;
-    const qsizetype end = bytes.contains('\x1a') ? bytes.indexOf('\x1a') : bytes.size();
+    const qsizetype end = bytes.contains(endOfText) ? bytes.indexOf(endOfText) : bytes.size();
     for (qsizetype i = 0; i < end; ++i) {
         if (bytes[i] == '\n') {
             ++line;

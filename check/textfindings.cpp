@@ -2,13 +2,12 @@
 
 #include "check/places.h"
 #include "check/wording.h"
+#include "text/textdocument.h"
 #include "toolkit/controls.h"
 
 #include <algorithm>
 
 namespace {
-
-constexpr char ctrlZ = 26;
 
 // Carriage returns that the loader drops and that run two lines together: every one of a run
 // that no line feed ends. A run before a line feed runs nothing together.
@@ -60,7 +59,7 @@ QStringList textFindings(const QByteArray &bytes, const Place &place, const QStr
     QStringList findings;
     measurable = true;
     const bool blank = std::all_of(bytes.begin(), bytes.end(), [](char byte) {
-        return byte == ' ' || byte == '\t' || byte == '\r' || byte == '\n' || byte == ctrlZ;
+        return byte == ' ' || byte == '\t' || byte == '\r' || byte == '\n' || byte == endOfText;
     });
     if (blank) {
         findings << QStringLiteral("it holds no text, so ") + blankPanel(place) +
@@ -69,10 +68,10 @@ QStringList textFindings(const QByteArray &bytes, const Place &place, const QStr
         return findings;
     }
 
-    if (const qsizetype mark = bytes.indexOf(ctrlZ); mark >= 0) {
+    if (const qsizetype mark = bytes.indexOf(endOfText); mark >= 0) {
         const QByteArrayView after = QByteArrayView(bytes).sliced(mark + 1);
         const bool textAfter = std::any_of(after.begin(), after.end(), [](char byte) {
-            return byte != '\r' && byte != '\n' && byte != ctrlZ;
+            return byte != '\r' && byte != '\n' && byte != endOfText;
         });
         if (textAfter) {
             findings << lineNumber(lineAt(bytes, mark)) +
@@ -82,7 +81,7 @@ QStringList textFindings(const QByteArray &bytes, const Place &place, const QStr
         }
     }
 
-    const qsizetype end = bytes.contains(ctrlZ) ? bytes.indexOf(ctrlZ) : bytes.size();
+    const qsizetype end = bytes.contains(endOfText) ? bytes.indexOf(endOfText) : bytes.size();
     if (const QStringList returns = loneReturns(bytes, end); !returns.isEmpty()) {
         findings << returns;
         measurable = false;

@@ -2,22 +2,22 @@
 
 #include "common/datafiles.h"
 #include "text/datapath.h"
-
-#include <QFile>
+#include "text/textdocument.h"
 
 TimingsFile readTimingsFile()
 {
     TimingsFile file;
     const ResolvedDataPath path = resolveDataPath(DataFiles::timings);
     file.localPath = path.localPath;
-    if (path.missingError != 0)
+    // Opened as every data file is: a pipe or a device in place of the timings is refused,
+    // never waited on.
+    RegularFile in;
+    const int error = openDataFile(path, in);
+    file.found = error != FileNotFound && error != InvalidFilename;
+    if (error != 0 || in.size() > longestTimingsFile)
         return file;
-    QFile in(QFile::decodeName(path.localPath));
-    file.found = in.exists();
-    if (!file.found || !in.open(QIODevice::ReadOnly) || in.size() > longestTimingsFile)
-        return file;
-    const QByteArray bytes = in.read(longestTimingsFile + 1);
-    if (in.error() != QFileDevice::NoError || bytes.size() > longestTimingsFile)
+    QByteArray bytes;
+    if (in.readAll(bytes) != 0 || bytes.size() > longestTimingsFile)
         return file;
     file.readable = true;
     file.reading = readTimings(bytes);

@@ -294,6 +294,12 @@ void TestHostile::startAndUse_data()
         {"folder", "The recording cannot be read."},
         {"pipe", "The recording cannot be read."},
     };
+    // The timings beside the recording are read as every data file is: a pipe there is
+    // refused, never waited on, and the transcript shows as it always has.
+    QTest::newRow("timings: a pipe")
+        << QStringList{"pipe:poslech/audio.vtt"} << QStringList{} << names << "";
+    QTest::newRow("timings: a folder")
+        << QStringList{"folder:poslech/audio.vtt"} << QStringList{} << names << "";
     for (const auto &row : recordings) {
         QTest::addRow("recording: %s", row.kind)
             << QStringList{QString::fromLatin1(row.kind) + ":poslech/audio.mp3"}

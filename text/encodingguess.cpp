@@ -1,6 +1,7 @@
 #include "text/encodingguess.h"
 
 #include "text/codepage.h"
+#include "text/textdocument.h"
 
 #include <QStringDecoder>
 
@@ -357,7 +358,7 @@ QList<EncodingGuess::ForeignLine> foreignLines(QByteArrayView bytes)
     QString reading;
     qsizetype start = 0;
     qsizetype line = 0;
-    const qsizetype end = bytes.contains('\x1a') ? bytes.indexOf('\x1a') : bytes.size();
+    const qsizetype end = bytes.contains(endOfText) ? bytes.indexOf(endOfText) : bytes.size();
     while (start < end) {
         qsizetype next = bytes.indexOf('\n', start);
         if (next < 0 || next > end)

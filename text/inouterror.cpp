@@ -7,7 +7,7 @@ namespace {
 // Codes with a message of their own, the only ones that opening, reading and closing a text
 // meet; a platform error with one of these numbers but another meaning must not borrow the
 // message.
-constexpr int ownCodes[] = {2, 3, 4, 5};
+constexpr int ownCodes[] = {FileNotFound, InvalidFilename, TooManyOpenFiles, FileAccessDenied};
 
 // Platform errors whose number collides with an own code are reported above this offset,
 // so, for example, a device fault is never shown as "File access denied".
@@ -22,13 +22,13 @@ EInOutError::EInOutError(int errorCode)
 QString inOutErrorMessage(int errorCode)
 {
     switch (errorCode) {
-    case 2:
+    case FileNotFound:
         return QStringLiteral("File not found");
-    case 3:
+    case InvalidFilename:
         return QStringLiteral("Invalid filename");
-    case 4:
+    case TooManyOpenFiles:
         return QStringLiteral("Too many open files");
-    case 5:
+    case FileAccessDenied:
         return QStringLiteral("File access denied");
     default:
         return QStringLiteral("I/O error %1").arg(errorCode);
@@ -39,16 +39,16 @@ int inOutErrorCodeFor(int errnoValue)
 {
     switch (errnoValue) {
     case ENOENT:
-        return 2;
+        return FileNotFound;
     case ENOTDIR:
-        return 3;
+        return InvalidFilename;
     case EMFILE:
     case ENFILE:
-        return 4;
+        return TooManyOpenFiles;
     case EACCES:
     case EPERM:
     case EISDIR:
-        return 5;
+        return FileAccessDenied;
     default:
         break;
     }
