@@ -189,9 +189,8 @@ off_t afterLeadingTags(int fd)
 {
     off_t at = 0;
     char tag[10];
-    for (int tags = 0; tags < 16 && readAt(fd, at, tag, sizeof tag) &&
-                       std::memcmp(tag, "ID3", 3) == 0;
-         ++tags) {
+    for (int tags = 0;
+         tags < 16 && readAt(fd, at, tag, sizeof tag) && std::memcmp(tag, "ID3", 3) == 0; ++tags) {
         const qint64 size = syncsafe32(tag + 6);
         if (size < 0)
             break;
@@ -217,7 +216,8 @@ qint64 framesPromised(int fd, off_t first)
     if (!header || header->kind.layer != 3)
         return -1;
     const bool mpeg1 = header->kind.version == MPG123_1_0;
-    const int sideInformation = mpeg1 ? (header->kind.mono ? 17 : 32) : (header->kind.mono ? 9 : 17);
+    const int sideInformation =
+        mpeg1 ? (header->kind.mono ? 17 : 32) : (header->kind.mono ? 9 : 17);
     for (const int at : {4 + sideInformation, 4 + 2 + sideInformation}) {
         if (at + 12 > int(sizeof frame))
             continue;
@@ -233,6 +233,62 @@ qint64 framesPromised(int fd, off_t first)
     if (std::memcmp(frame + 36, "VBRI", 4) == 0)
         return std::max<qint64>(0, qint64(bigEndian32(frame + 36 + 14)) - 1);
     return -1;
+}
+
+// Whether the file begins as a sound file of another kind (after any ID3v2 tags): the
+// library, searching its sound data for frames, may find some there, and a few thousand of
+// them in minutes of sound. A RIFF/WAVE file counts unless its format is MPEG audio (0x50,
+// 0x55), whose data are frames that the library plays.
+bool otherContainer(int fd, off_t from)
+{
+    unsigned char head[16] = {};
+    if (!readAt(fd, from, reinterpret_cast<char *>(head), sizeof head))
+        return false;
+    const auto starts = [&head](const char *magic, size_t size, size_t at = 0) {
+        return std::memcmp(head + at, magic, size) == 0;
+    };
+    if (starts("RIFF", 4)) {
+        if (!starts("WAVE", 4, 8))
+            return !starts("RMP3", 4, 8);
+        // The chunks after the form's name, to the format's.
+        off_t at = from + 12;
+        for (int chunks = 0; chunks < 64; ++chunks) {
+            char chunk[10];
+            if (!readAt(fd, at, chunk, sizeof chunk))
+                return true;
+            if (std::memcmp(chunk, "fmt ", 4) == 0) {
+                const int format = uchar(chunk[8]) | uchar(chunk[9]) << 8;
+                return format != 0x50 && format != 0x55;
+            }
+            const quint32 size = littleEndian32(chunk + 4);
+            at += off_t(8 + size + (size & 1));
+        }
+        return true;
+    }
+    static const struct
+    {
+        const char *magic;
+        size_t size;
+        size_t at;
+    } others[] = {
+        {"OggS", 4, 0},                             // Ogg Vorbis, Opus
+        {"fLaC", 4, 0},                             // FLAC
+        {"FORM", 4, 0},                             // AIFF, AIFC
+        {"ftyp", 4, 4},                             // MP4, M4A
+        {"\x1a\x45\xdf\xa3", 4, 0},                 // Matroska, WebM
+        {"\x30\x26\xb2\x75\x8e\x66\xcf\x11", 8, 0}, // Windows Media
+        {"#!AMR", 5, 0},                            // AMR
+        {"caff", 4, 0},                             // Core Audio
+        {".snd", 4, 0},                             // Sun audio
+        {"wvpk", 4, 0},                             // WavPack
+        {"MAC ", 4, 0},                             // Monkey's Audio
+        {"MThd", 4, 0},                             // MIDI
+    };
+    for (const auto &other : others) {
+        if (starts(other.magic, other.size, other.at))
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -259,6 +315,12 @@ Mp3Probe probeMp3(const QString &path)
     const off_t fileSize = off_t(file.size());
     if (fileSize == 0) {
         probe.result = Result::Empty;
+        return probe;
+    }
+
+    // Sound of another format saved under the recording's name.
+    if (otherContainer(fd, afterLeadingTags(fd))) {
+        probe.result = Result::NotMp3;
         return probe;
     }
 

@@ -807,6 +807,19 @@ void TestCheck::oneFault_data()
                    "program shows \"The recording is not an MP3 file.\"" +
                    playerGrey + "save the recording in MP3 format under this name.")
         << 1 << 1;
+    // Sound data that the library would take for frames, in a file of another format.
+    for (const auto &[kind, head] :
+         {std::pair{"WAV", QByteArray("RIFF\x24\0\0\0WAVEfmt \x10\0\0\0\x01\0\x01\0", 24)},
+          std::pair{"Ogg", QByteArray("OggS\0\x02", 6) + QByteArray(22, '\0')},
+          std::pair{"FLAC", QByteArray("fLaC\0\0\0\x22", 8) + QByteArray(34, '\0')}}) {
+        QTest::addRow("recording: %s whose sound data look like frames", kind)
+            << "poslech/audio.mp3"
+            << "write" << head + sampleBytes("poslech/audio.mp3")
+            << exactly("poslech/audio.mp3: the file is not an MP3 recording, so at every start "
+                       "the program shows \"The recording is not an MP3 file.\"" +
+                       playerGrey + "save the recording in MP3 format under this name.")
+            << 1 << 1;
+    }
     QTest::newRow("recording with a stray byte after its tag")
         << "poslech/audio.mp3"
         << "write" << sampleBytes("poslech/audio.mp3") + "X" << QString() << 0 << 0;
