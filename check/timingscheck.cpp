@@ -1,6 +1,8 @@
 #include "check/timingscheck.h"
 
 #include "app/dataplaces.h"
+#include "check/places.h"
+#include "check/wording.h"
 #include "common/datafiles.h"
 #include "common/textloader.h"
 #include "common/timingsfile.h"
@@ -11,7 +13,6 @@
 #include "toolkit/tmediaplayer.h"
 
 #include <QFile>
-#include <QRegularExpression>
 
 #include <algorithm>
 #include <optional>
@@ -26,21 +27,6 @@ constexpr double changedTranscriptShare = 0.5;
 constexpr qint64 endAllowanceMs = 1000;
 constexpr qint64 silenceAfterMs = 20000;
 
-QString folderWord(const QString &folder)
-{
-    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_./~+-]+$"));
-    if (folder.isEmpty() || plain.match(folder).hasMatch())
-        return folder;
-    QString quoted = folder;
-    return u'\'' + quoted.replace(u'\'', QStringLiteral("'\\''")) + u'\'';
-}
-
-QString minutesAndSecondsOf(qint64 ms)
-{
-    const qint64 seconds = ms / 1000;
-    return QStringLiteral("%1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, QLatin1Char('0'));
-}
-
 } // namespace
 
 void checkTimings(const DataCheckOptions &options, DataCheckReport &report)
@@ -51,15 +37,12 @@ void checkTimings(const DataCheckOptions &options, DataCheckReport &report)
     // The timings are a file the program reads like the texts, so they count among the files
     // checked.
     ++report.filesChecked;
-    QString path = QFile::decodeName(timings.localPath);
-    if (path.startsWith(QStringLiteral("./")))
-        path.remove(0, 2);
+    const QString path = shownPath(timings.localPath);
     const QString unlit = QStringLiteral("the learner sees no sentence of the transcript lit "
                                          "while the recording plays");
     const QString makeAgain =
         QStringLiteral("delete it and make the timings again with soravin-check --timings %1")
-            .arg(folderWord(options.folder))
-            .trimmed();
+            .arg(shellWord(options.folder));
     auto add = [&](const QString &finding) {
         report.lines.append({path + QStringLiteral(": ") + finding + u'.'});
     };
@@ -102,7 +85,7 @@ void checkTimings(const DataCheckOptions &options, DataCheckReport &report)
                                "recording: ")
                     .arg(past)
                     .arg(reading.cues.size())
-                    .arg(minutesAndSecondsOf(length)) +
+                    .arg(minutesAndSeconds(length)) +
                 makeAgain);
             return;
         }
@@ -119,9 +102,9 @@ void checkTimings(const DataCheckOptions &options, DataCheckReport &report)
             add(QStringLiteral("its last sentence ends at %1, %2 the recording's end (%3), so the "
                                "learner sees the sentences lit at the wrong times; these timings "
                                "are for another recording: ")
-                    .arg(minutesAndSecondsOf(lastEnd),
+                    .arg(minutesAndSeconds(lastEnd),
                          endsAfter ? QStringLiteral("after") : QStringLiteral("long before"),
-                         minutesAndSecondsOf(length)) +
+                         minutesAndSeconds(length)) +
                 makeAgain);
             return;
         }
@@ -139,7 +122,7 @@ void checkTimings(const DataCheckOptions &options, DataCheckReport &report)
                            "changed since the timings were made, so ")
                 .arg(places.size())
                 .arg(reading.cues.size())
-                .arg(QString::fromLatin1(DataFiles::transcript.path).replace(u'\\', u'/')) +
+                .arg(programPathShown(DataFiles::transcript.path)) +
             QStringLiteral("the learner sees most sentences not lit while the recording plays; ") +
             makeAgain);
         return;

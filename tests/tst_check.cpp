@@ -1,5 +1,7 @@
 // soravin-check run as a teacher runs it: in data folders with one fault each, in the sample
 // folder, with --fix, and on a folder that cannot be read.
+#include "check/aligner.h"
+#include "check/languagemodel.h"
 #include "check/timingsmaker.h"
 #include "common/datafiles.h"
 #include "encodingcorpus.h"
@@ -261,6 +263,10 @@ private slots:
     void timings();
     void sentencesTimedByWhatWasHeard_data();
     void sentencesTimedByWhatWasHeard();
+    void alignmentGround_data();
+    void alignmentGround();
+    void timingsRefused_data();
+    void timingsRefused();
     void transcriptModelIsAProbability_data();
     void transcriptModelIsAProbability();
     void timingsFromTheRecording_data();
@@ -1500,12 +1506,14 @@ void TestCheck::timings_data()
         << QByteArray() + ""
         << "poslech/audio\\.vtt: it is not a WebVTT file of timings \\(line 1 "
            "is not as WebVTT writes it\\), so " +
-               unlit << 8;
+               unlit
+        << 8;
     QTest::newRow("subtitles of another kind")
         << QByteArray("1\n00:00:01,000 --> 00:00:02,000\nOne sentence here.\n")
         << "poslech/audio\\.vtt: it is not a WebVTT file of timings \\(line 1 is not as WebVTT "
            "writes it\\), so " +
-               unlit << 8;
+               unlit
+        << 8;
     QTest::newRow("times backwards")
         << QByteArray("WEBVTT\n\n00:03.000 --> 00:04.000\nTwo sentence there.\n\n"
                       "00:01.000 --> 00:02.000\nOne sentence here.\n")
@@ -1517,21 +1525,24 @@ void TestCheck::timings_data()
         << QStringLiteral("poslech/audio\\.vtt: 1 of its 4 sentences start after the recording's "
                           "end \\([0-9]+:[0-9]{2}\\), so the learner never sees them lit; these "
                           "timings are for another recording: delete it and make the timings "
-                          "again with soravin-check --timings {folder}\\.") << 8;
+                          "again with soravin-check --timings {folder}\\.")
+        << 8;
     QTest::newRow("a sentence not in the transcript")
         << QByteArray(matching).replace("Two sentence there.", "Two sentences there.")
         << QStringLiteral("poslech/audio\\.vtt: 1 of its 3 sentences are not found in the "
                           "transcript \\(the first: \"Two sentences there\\.\"\\), so the learner "
                           "sees them not lit while the recording plays; correct their words in "
                           "the timings to match the transcript, or delete it and make the "
-                          "timings again with soravin-check --timings {folder}\\.") << 8;
+                          "timings again with soravin-check --timings {folder}\\.")
+        << 8;
     QTest::newRow("a transcript changed since")
         << QByteArray(matching).replace("One", "Una").replace("Two", "Dos")
         << QStringLiteral("poslech/audio\\.vtt: only 1 of its 3 sentences are found in the "
                           "transcript texty/Listening/ListeningText\\.txt, which was changed "
                           "since the timings were made, so the learner sees most sentences not "
                           "lit while the recording plays; delete it and make the timings again "
-                          "with soravin-check --timings {folder}\\.") << 8;
+                          "with soravin-check --timings {folder}\\.")
+        << 8;
     // Old timings left with a new recording of the transcript: their sentences end long before
     // the recording does, or after it.
     QTest::newRow("sentences ending long before the recording's end")
@@ -1568,10 +1579,9 @@ void TestCheck::timings()
     // A tone of the row's length in place of the sample recording, so that the timings and the
     // recording end together unless the row says otherwise.
     QProcess sox;
-    sox.start(QStringLiteral("sox"),
-              {"-n", "-r", "22050", "-c", "1", "-t", "mp3",
-               folder.path() + QStringLiteral("/poslech/audio.mp3"), "synth",
-               QString::number(recordingSeconds), "sine", "440"});
+    sox.start(QStringLiteral("sox"), {"-n", "-r", "22050", "-c", "1", "-t", "mp3",
+                                      folder.path() + QStringLiteral("/poslech/audio.mp3"), "synth",
+                                      QString::number(recordingSeconds), "sine", "440"});
     QVERIFY2(sox.waitForFinished(60000) && sox.exitCode() == 0,
              sox.readAllStandardError().constData());
     folder.write(localName(DataFiles::transcript.path),
@@ -1604,48 +1614,50 @@ void TestCheck::sentencesTimedByWhatWasHeard_data()
     QTest::addColumn<QStringList>("sentences");
     QTest::addColumn<QString>("heard");
     QTest::addColumn<QStringList>("cues"); // "start end", one for each sentence placed
+    // Whether each placed sentence's start was guessed ("1") or heard ("0").
+    QTest::addColumn<QString>("guessed");
 
     const QStringList three{"Hello there.", "How old are you?", "Fine."};
     QTest::newRow("every word heard")
         << three
         << "hello 1000 1300, there 1300 1700, how 2500 2700, old 2700 2900, are 2900 3000, "
            "you 3000 3300, fine 4000 4400"
-        << QStringList{"850 1700", "2350 3300", "3850 4400"};
+        << QStringList{"850 1700", "2350 3300", "3850 4400"} << "0 0 0";
     QTest::newRow("its first word heard as another")
         << three
         << "hello 1000 1300, there 1300 1700, hello 2500 2700, old 2700 2900, are 2900 3000, "
            "you 3000 3300, fine 4000 4400"
-        << QStringList{"850 1700", "2350 3300", "3850 4400"};
+        << QStringList{"850 1700", "2350 3300", "3850 4400"} << "0 0 0";
     QTest::newRow("its first word not heard: the time of its letters")
         << three
         << "hello 1000 1300, there 1300 1700, um 1800 2000, old 2700 2900, are 2900 3000, "
            "you 3000 3300, fine 4000 4400"
-        << QStringList{"850 1700", "2310 3300", "3850 4400"};
+        << QStringList{"850 1700", "2310 3300", "3850 4400"} << "0 1 0";
     QTest::newRow("a sentence heard as other words, after the longest pause")
         << three
         << "hello 1000 1300, there 1300 1700, how 2500 2700, old 2700 2900, are 2900 3000, "
            "you 3000 3300, um 3550 3650, mine 4000 4200, do 4200 4400"
-        << QStringList{"850 1700", "2350 3300", "3850 4400"};
+        << QStringList{"850 1700", "2350 3300", "3850 4400"} << "0 0 1";
     QTest::newRow("a sentence heard as other words, before one whose first word was")
         << QStringList{"Hello there.", "Fine.", "How old are you?"}
         << "hello 1000 1300, there 1300 1700, mine 2500 2700, hat 3600 3700, old 3700 3900, "
            "are 3900 4000, you 4000 4300"
-        << QStringList{"850 1700", "2350 2700", "3450 4300"};
+        << QStringList{"850 1700", "2350 2700", "3450 4300"} << "0 1 0";
     QTest::newRow("a sentence not heard at all, in the middle of the silence")
         << QStringList{"Hello there.", "Fine.", "How old are you?"}
         << "hello 1000 1300, there 1300 1700, how 3000 3200, old 3200 3400, are 3400 3500, "
            "you 3500 3800"
-        << QStringList{"850 1700", "2200 2500", "2850 3800"};
+        << QStringList{"850 1700", "2200 2500", "2850 3800"} << "0 1 0";
     QTest::newRow("the last sentence not heard at all, by its length")
         << three
         << "hello 1000 1300, there 1300 1700, how 2500 2700, old 2700 2900, are 2900 3000, "
            "you 3000 3300"
-        << QStringList{"850 1700", "2350 3300", "3300 3600"};
+        << QStringList{"850 1700", "2350 3300", "3300 3600"} << "0 0 1";
     QTest::newRow("a sentence with no room left out")
         << QStringList{"Hello there.", "Fine.", "How old are you?"}
         << "hello 1000 1300, there 1300 1700, how 1750 1900, old 1900 2000, are 2000 2100, "
            "you 2100 2300"
-        << QStringList{"850 1700", "1700 2300"};
+        << QStringList{"850 1700", "1700 2300"} << "0 0";
 }
 
 void TestCheck::sentencesTimedByWhatWasHeard()
@@ -1653,10 +1665,61 @@ void TestCheck::sentencesTimedByWhatWasHeard()
     QFETCH(QStringList, sentences);
     QFETCH(QString, heard);
     QFETCH(QStringList, cues);
+    QFETCH(QString, guessed);
     QStringList placed;
     for (const TCue &cue : timeSentences(sentences, heardWords(heard)))
         placed += QStringLiteral("%1 %2").arg(cue.startMs).arg(cue.endMs);
     QCOMPARE(placed, cues);
+    const TAlignment alignment = alignSentences(sentences, heardWords(heard));
+    QStringList starts;
+    for (const bool uncertain : alignment.uncertain)
+        starts += uncertain ? QStringLiteral("1") : QStringLiteral("0");
+    QCOMPARE(starts.join(u' '), guessed);
+}
+
+// How much of what was heard follows the transcript: the words matched in its order, and those
+// of them heard next to their neighbour in the transcript, which a recording of another text,
+// heard as the transcript's words, has few of.
+void TestCheck::alignmentGround_data()
+{
+    QTest::addColumn<QStringList>("sentences");
+    QTest::addColumn<QString>("heard"); // the words, one after another
+    QTest::addColumn<int>("matched");
+    QTest::addColumn<int>("inRuns");
+
+    const QStringList two{"The school year starts in August.", "Classes end at three."};
+    QTest::newRow("every word, in order") << two
+                                          << "the school year starts in august classes "
+                                             "end at three"
+                                          << 10 << 10;
+    QTest::newRow("nothing heard") << two << "" << 0 << 0;
+    QTest::newRow("the first sentence only") << two << "the school year starts in august" << 6 << 6;
+    QTest::newRow("a word missed in each")
+        << two << "the school starts in august classes at three" << 8 << 8;
+    // Another text heard as the transcript's words: they match here and there, seldom two of
+    // them in a row.
+    QTest::newRow("the words out of order")
+        << two << "three the in end school classes at year august starts" << 4 << 0;
+    QTest::newRow("the sentences swapped")
+        << two << "classes end at three the school year starts in august" << 6 << 6;
+}
+
+void TestCheck::alignmentGround()
+{
+    QFETCH(QStringList, sentences);
+    QFETCH(QString, heard);
+    QFETCH(int, matched);
+    QFETCH(int, inRuns);
+    QList<THeardWord> words;
+    qint64 at = 0;
+    for (const QString &word : heard.split(u' ', Qt::SkipEmptyParts)) {
+        words += THeardWord{word, at, at + 300};
+        at += 400;
+    }
+    const TAlignment alignment = alignSentences(sentences, words);
+    QCOMPARE(alignment.transcriptWords, qsizetype(10));
+    QCOMPARE(alignment.wordsMatched, qsizetype(matched));
+    QCOMPARE(alignment.wordsInRuns, qsizetype(inRuns));
 }
 
 // The language model of a transcript is one: after any words it knows, the chances of the
@@ -1809,6 +1872,15 @@ void TestCheck::timingsFromTheRecording()
     const QString output = QString::fromUtf8(process.readAllStandardOutput());
     QCOMPARE(process.exitCode(), 0);
     qInfo().noquote() << output.trimmed();
+    // What was written, then the sentences whose starts were guessed, if any, by their places.
+    const QStringList said = output.split(u'\n', Qt::SkipEmptyParts);
+    QVERIFY(said.size() == 1 || said.size() == 2);
+    if (said.size() == 2) {
+        static const QRegularExpression guessed(QStringLiteral(
+            "\\Aposlech/audio\\.vtt: the starts? of [0-9]+ sentences? (is|are) guessed, as "
+            "(its|their) first words were not heard \\([0-9]+:[0-9]{2} \".+\"\\); play "));
+        QVERIFY2(guessed.match(said[1]).hasMatch(), qPrintable(said[1]));
+    }
 
     const TTimingsReading heard = readTimings(fileBytes(timingsPath));
     QCOMPARE(int(heard.error), int(TTimingsReading::NoError));
@@ -1827,6 +1899,93 @@ void TestCheck::timingsFromTheRecording()
     // The check then finds every sentence in the transcript.
     const CheckRun after = runCheck({}, folder.path());
     QCOMPARE(after.status, 0);
+}
+
+// --timings writes nothing where the timings would have no ground, and says why: a recording
+// of another text, of half the transcript or of nothing heard, and a transcript that does not
+// show as meant.
+void TestCheck::timingsRefused_data()
+{
+    QTest::addColumn<QString>("recording"); // how it is made from the sample's
+    QTest::addColumn<QString>("line");      // what --timings says, as a pattern
+
+    const QString transcript = QStringLiteral("texty/Listening/ListeningText\\.txt");
+    QTest::newRow("a recording of another text")
+        << "another text"
+        << "poslech/audio\\.mp3: of the [0-9]+ words heard in the recording, only [0-9]+ follow "
+           "the transcript " +
+               transcript +
+               " in its order, so no timings are made; the recording must be of that "
+               "transcript, read in its order\\.";
+    QTest::newRow("a recording of half the transcript")
+        << "half"
+        << "poslech/audio\\.mp3: only [0-9]+ of the 468 words of the transcript " + transcript +
+               " were heard in the recording, so no timings are made; the recording must be of "
+               "that transcript, all of it, clear of noise\\.";
+    QTest::newRow("a recording of silence")
+        << "silence"
+        << "poslech/audio\\.mp3: only 0 of the 468 words of the transcript " + transcript +
+               " were heard in the recording, so no timings are made; the recording must be of "
+               "that transcript, all of it, clear of noise\\.";
+    QTest::newRow("a transcript saved as UTF-8")
+        << "transcript in UTF-8"
+        << transcript + ": the transcript is saved as UTF-8, not as the program reads it, so no "
+                        "timings are made; run soravin-check to see how to mend it, then "
+                        "--timings again\\.";
+}
+
+void TestCheck::timingsRefused()
+{
+    QFETCH(QString, recording);
+    QFETCH(QString, line);
+    if (QStandardPaths::findExecutable(QStringLiteral("pocketsphinx_continuous")).isEmpty())
+        QSKIP("PocketSphinx is not installed");
+    DataFolder folder;
+    folder.copySampleData();
+    QVERIFY(QFile::remove(folder.path() + QStringLiteral("/poslech/audio.vtt")));
+    const QString mp3 = folder.path() + QStringLiteral("/poslech/audio.mp3");
+    const auto sox = [](const QStringList &arguments) {
+        QProcess process;
+        process.start(QStringLiteral("sox"), arguments);
+        return process.waitForFinished(120000) && process.exitCode() == 0;
+    };
+    if (recording == "another text") {
+        // A reading text of the sample read by espeak-ng: the recogniser, held to the
+        // transcript's words, hears them in another order.
+        if (QStandardPaths::findExecutable(QStringLiteral("espeak-ng")).isEmpty())
+            QSKIP("espeak-ng is not installed");
+        const QString wave = folder.path() + QStringLiteral("/other.wav");
+        QProcess speak;
+        speak.start(QStringLiteral("espeak-ng"),
+                    {"-v", "en-us", "-s", "170", "-w", wave,
+                     decodeCp1250(sampleBytes(QStringLiteral("texty/reading/SchoolSystem.txt")))});
+        QVERIFY(speak.waitForFinished(120000) && speak.exitCode() == 0);
+        QVERIFY(QFile::remove(mp3));
+        QVERIFY(sox({wave, "-r", "22050", mp3}));
+        QVERIFY(QFile::remove(wave));
+    } else if (recording == "half") {
+        const QString whole = folder.path() + QStringLiteral("/whole.mp3");
+        QVERIFY(QFile::rename(mp3, whole));
+        QVERIFY(sox({whole, mp3, "trim", "0", "103"}));
+        QVERIFY(QFile::remove(whole));
+    } else if (recording == "silence") {
+        QVERIFY(QFile::remove(mp3));
+        QVERIFY(sox({"-n", "-r", "22050", "-c", "1", mp3, "synth", "60", "sine", "0", "vol", "0"}));
+    } else if (recording == "transcript in UTF-8") {
+        // The speakers' names with an accent, and typographic apostrophes.
+        const QString text =
+            decodeCp1250(sampleBytes(QStringLiteral("texty/Listening/ListeningText.txt")))
+                .replace(QStringLiteral("Tereza"), QStringLiteral("Terezá"))
+                .replace(u'\'', u'\u2019');
+        folder.write(QStringLiteral("texty/Listening/ListeningText.txt"), text.toUtf8());
+    }
+
+    const CheckRun run = runCheck({QStringLiteral("--timings")}, folder.path());
+    QCOMPARE(run.status, 1);
+    QCOMPARE(run.lines.size(), 1);
+    const QRegularExpression expected(QStringLiteral("\\A") + line + QStringLiteral("\\z"));
+    QVERIFY2(expected.match(run.lines.front()).hasMatch(), qPrintable(run.lines.front()));
+    QVERIFY(!QFileInfo::exists(folder.path() + QStringLiteral("/poslech/audio.vtt")));
 }
 
 QTEST_MAIN(TestCheck)
