@@ -145,12 +145,12 @@ QString readProblem(const Location &location, const std::function<QString(int)> 
                    meetingFor(code) +
                    QStringLiteral("; make the folder readable for everyone, for example with "
                                   "chmod a+rx ") +
-                   shellWord(shown) + u'.';
+                   shellWord(absolutePath(shown)) + u'.';
         }
         return QStringLiteral("the program may not read it (%1), so ").arg(errnoText(error)) +
                meetingFor(code) +
                QStringLiteral("; make it readable for everyone, for example with chmod a+r ") +
-               shellWord(localPath.startsWith("./") ? localPath.sliced(2) : localPath) + u'.';
+               shellWord(absolutePath(localPath)) + u'.';
     }
     return QStringLiteral("it cannot be opened (%1), so ").arg(errnoText(error)) +
            meetingFor(code) + QStringLiteral("; copy the file again.");

@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -48,7 +49,7 @@ const char help[] =
     "  --timings  listen to poslech/audio.mp3 with the speech recogniser PocketSphinx\n"
     "           and write poslech/audio.vtt, the times of the transcript's sentences that\n"
     "           the Listening window lights while the recording plays; never over a file\n"
-    "           that is there\n"
+    "           that is there; not with --fix\n"
     "  --       end of the options: what follows is the folder\n"
     "  --help   show this text\n"
     "\n"
@@ -59,7 +60,9 @@ const char help[] =
     "  0  every file will show as meant\n"
     "  1  at least one line needs the teacher's attention\n"
     "  2  the folder cannot be read, the command line is wrong, or the report could\n"
-    "     not be written\n";
+    "     not be written\n"
+    "With --timings: 0 the timings are written, 1 they are not (the line says why),\n"
+    "2 PocketSphinx is not installed or the command line is wrong.\n";
 
 // A line of the report; the whole of it, whatever characters it holds.
 void print(FILE *stream, const QString &line)
@@ -105,6 +108,11 @@ QString sampleFolder()
 
 int main(int argc, char *argv[])
 {
+#ifdef SIGPIPE
+    // A reader that goes away (soravin-check | head) is a report not written: the write fails,
+    // and the check says so and exits 2, instead of ending without a word.
+    std::signal(SIGPIPE, SIG_IGN);
+#endif
     DataCheckOptions options;
     const char *folder = ".";
     bool folderGiven = false;
@@ -127,6 +135,8 @@ int main(int argc, char *argv[])
             timings = true;
         } else if (argument == QLatin1String("--help") || argument == QLatin1String("-h")) {
             std::fputs(help, stdout);
+            if (std::fflush(stdout) != 0 || std::ferror(stdout))
+                return outputFailed();
             return 0;
         } else if (argument.startsWith(u'-') && argument != QLatin1String("-")) {
             return wrongCommandLine(QStringLiteral("there is no option %1.").arg(argument));
@@ -137,6 +147,10 @@ int main(int argc, char *argv[])
             folder = argv[i];
             folderGiven = true;
         }
+    }
+    if (options.fix && timings) {
+        return wrongCommandLine(QStringLiteral("--fix and --timings do not go together; run "
+                                               "soravin-check --fix first, then --timings."));
     }
     // The folder must be one that can be listed and entered: the program reads its files
     // relative to it.
@@ -174,8 +188,12 @@ int main(int argc, char *argv[])
     // The start-up reads' messages are the check's to word, not message boxes.
     Application->setMessageSink([](const QString &, const QString &) {});
     createWindowSet();
-    if (timings)
-        return makeTimings(options);
+    if (timings) {
+        const int status = makeTimings(options);
+        if (std::fflush(stdout) != 0 || std::ferror(stdout))
+            return outputFailed();
+        return status;
+    }
 
     const DataCheckReport report = checkDataFolder(options);
     for (const DataCheckReport::Line &line : report.lines)

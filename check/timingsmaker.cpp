@@ -14,6 +14,7 @@
 #include "text/textdocument.h"
 #include "toolkit/tmediaplayer.h"
 
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -25,6 +26,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <csignal>
 #include <cstdio>
 #include <optional>
 
@@ -61,6 +63,20 @@ constexpr int recogniserRate = 16000;
 void say(const QString &line)
 {
     std::fputs(line.toLocal8Bit().append('\n').constData(), stdout);
+}
+
+// Set by an interruption of --timings: the check then stops and removes its temporary files.
+volatile std::sig_atomic_t interrupted = 0;
+
+extern "C" void onInterrupt(int)
+{
+    interrupted = 1;
+}
+
+int interruptedNow()
+{
+    say(QStringLiteral("soravin-check: interrupted, so no timings are made."));
+    return 1;
 }
 
 // At least this share of the transcript's words must be heard, each right after the one
@@ -185,6 +201,13 @@ int makeTimings(const DataCheckOptions &)
         return 1;
     }
 
+    // From here on the check makes temporary files: an interruption (Ctrl-C, the terminal
+    // closed, a kill) stops it where it stands, and they are removed on the way out.
+    std::signal(SIGINT, onInterrupt);
+    std::signal(SIGTERM, onInterrupt);
+#ifdef SIGHUP
+    std::signal(SIGHUP, onInterrupt);
+#endif
     QElapsedTimer clock;
     clock.start();
     QTemporaryDir work;
@@ -204,6 +227,8 @@ int makeTimings(const DataCheckOptions &)
             return 1;
         }
     }
+    if (interrupted)
+        return interruptedNow();
     // The recogniser is held to the transcript: a language model of its sentences, and a
     // dictionary of only its words. A word the dictionary cannot pronounce is left out of
     // both; the words around it still place its sentence.
@@ -229,6 +254,8 @@ int makeTimings(const DataCheckOptions &)
             return 1;
         }
     }
+    if (interrupted)
+        return interruptedNow();
     QProcess listen;
     // Its own cutting of the speech at silences is off: on a recording with short pauses it
     // gives the words after one times that jump ahead, and sometimes back.
@@ -239,10 +266,18 @@ int makeTimings(const DataCheckOptions &)
                   QStringLiteral("-remove_silence"), QStringLiteral("no"), QStringLiteral("-logfn"),
                   QStringLiteral("/dev/null")});
     // The recogniser takes a small part of the recording's length; a machine that is busy more.
-    if (!listen.waitForFinished(int(std::min<qint64>(60000 + length * 10, INT_MAX))) ||
-        listen.exitStatus() != QProcess::NormalExit || listen.exitCode() != 0) {
+    // It is looked at every tenth of a second, to be stopped when the check is interrupted.
+    const QDeadlineTimer deadline(60000 + length * 10);
+    bool finished = false;
+    while (!finished && !interrupted && !deadline.hasExpired() &&
+           listen.state() != QProcess::NotRunning)
+        finished = listen.waitForFinished(100);
+    if (!finished || interrupted || listen.exitStatus() != QProcess::NormalExit ||
+        listen.exitCode() != 0) {
         listen.kill();
         listen.waitForFinished();
+        if (interrupted)
+            return interruptedNow();
         say(QStringLiteral("soravin-check: the speech recogniser stopped without hearing the "
                            "recording, so no timings are made."));
         return 1;

@@ -1,5 +1,6 @@
 #include "check/wording.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLocale>
 #include <QStringList>
@@ -70,6 +71,18 @@ QString shownPath(QByteArray localPath)
     if (localPath.startsWith("./"))
         localPath.remove(0, 2);
     return QFile::decodeName(localPath);
+}
+
+QByteArray absolutePath(QByteArray localPath)
+{
+    if (localPath.startsWith('/'))
+        return localPath;
+    if (localPath.startsWith("./"))
+        localPath.remove(0, 2);
+    QByteArray folder = QFile::encodeName(QDir::currentPath());
+    if (!folder.endsWith('/'))
+        folder += '/';
+    return folder + localPath;
 }
 
 QString shellWord(const QByteArray &path)

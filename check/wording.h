@@ -25,6 +25,9 @@ QString characterText(char32_t character);
 QString errnoText(int error);
 // A path on this file system as the teacher sees it in the folder: "texty/teorie.txt".
 QString shownPath(QByteArray localPath);
+// A path in the data folder (the current folder) from the file system's root, for a command
+// that runs wherever it is pasted.
+QByteArray absolutePath(QByteArray localPath);
 // A path as it is typed in a shell, so that the line pasted into a shell runs: as it is when
 // it holds only letters, digits and "/._-", else in single quotes, with bytes that are no
 // UTF-8 and control characters written as $'\xNN'.

@@ -267,6 +267,8 @@ private slots:
     void alignmentGround();
     void timingsRefused_data();
     void timingsRefused();
+    void timingsInterrupted_data();
+    void timingsInterrupted();
     void transcriptModelIsAProbability_data();
     void transcriptModelIsAProbability();
     void timingsFromTheRecording_data();
@@ -378,7 +380,8 @@ void TestCheck::oneFault_data()
         << exactly("texty/teorie.txt: the program may not read it (Permission denied), so " +
                    theoryAtStart.arg("File access denied.") +
                    "; make it readable for everyone, for example with chmod a+r "
-                   "texty/teorie.txt.")
+                   "{folder}/texty/teorie.txt.")
+               .replace("\\{folder\\}", "{folder}")
         << 1 << 1;
     QTest::newRow("folder the program may not open")
         << "texty/reading"
@@ -387,7 +390,8 @@ void TestCheck::oneFault_data()
                    "texty/reading (Permission denied), so when the learner presses \"School "
                    "system\" in the window \"Reading\", the program shows \"File access denied.\" "
                    "in the middle of the lesson; make the folder readable for everyone, for "
-                   "example with chmod a+rx texty/reading.")
+                   "example with chmod a+rx {folder}/texty/reading.")
+               .replace("\\{folder\\}", "{folder}")
         << 1 << 1;
     // A name close to the program's, which the teacher's own text most likely has.
     QTest::newRow("name with its extension typed twice")
@@ -1211,6 +1215,15 @@ void TestCheck::commandLine_data()
     QTest::newRow("folder after the end of the options")
         << QStringList{"--", "--fix"} << 2
         << QStringList{"soravin-check: cannot read the folder --fix: No such file or directory"};
+    QTest::newRow("--fix with --timings")
+        << QStringList{"--fix", "--timings"} << 2
+        << QStringList{"soravin-check: --fix and --timings do not go together; run "
+                       "soravin-check --fix first, then --timings.",
+                       "usage: soravin-check [--fix | --timings] [--] [FOLDER]"};
+    QTest::newRow("--timings with --fix")
+        << QStringList{"--timings", "--fix", "."} << 2
+        << QStringList{"soravin-check: --fix and --timings do not go together; run "
+                       "soravin-check --fix first, then --timings."};
     QTest::newRow("two folders")
         << QStringList{"one", "two"} << 2
         << QStringList{"soravin-check: give one folder only, not both one and two.",
@@ -1338,15 +1351,22 @@ void TestCheck::fixOfferedOnlyWhereItActs()
 
 void TestCheck::reportThatCannotBeWritten_data()
 {
-    // Where the report goes: a "full" device, or a "closed pipe" with SIGPIPE ignored.
+    // Where the report goes: a "full" device, or a "closed pipe" with SIGPIPE ignored, or
+    // with SIGPIPE as a shell leaves it ("closed pipe, signalled"), as in soravin-check | head.
     QTest::addColumn<QString>("output");
-    QTest::newRow("full device") << "full";
-    QTest::newRow("closed pipe") << "closed pipe";
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("full device") << "full" << QStringList();
+    QTest::newRow("closed pipe") << "closed pipe" << QStringList();
+    QTest::newRow("closed pipe, signalled") << "closed pipe, signalled" << QStringList();
+    QTest::newRow("help to a full device") << "full" << QStringList{"--help"};
+    QTest::newRow("help to a closed pipe, signalled")
+        << "closed pipe, signalled" << QStringList{"--help"};
 }
 
 void TestCheck::reportThatCannotBeWritten()
 {
     QFETCH(QString, output);
+    QFETCH(QStringList, arguments);
     DataFolder folder;
     writeSoundFolder(folder);
     QProcess process;
@@ -1358,12 +1378,13 @@ void TestCheck::reportThatCannotBeWritten()
         QVERIFY(::pipe(pipeEnds) == 0);
         ::close(pipeEnds[0]);
         const int writeEnd = pipeEnds[1];
-        process.setChildProcessModifier([writeEnd] {
-            ::signal(SIGPIPE, SIG_IGN);
+        const bool ignored = output == "closed pipe";
+        process.setChildProcessModifier([writeEnd, ignored] {
+            ::signal(SIGPIPE, ignored ? SIG_IGN : SIG_DFL);
             ::dup2(writeEnd, STDOUT_FILENO);
         });
     }
-    process.start(checkProgram(), {});
+    process.start(checkProgram(), arguments);
     const bool finished = process.waitForFinished(60000);
     if (pipeEnds[1] >= 0)
         ::close(pipeEnds[1]);
@@ -1985,6 +2006,56 @@ void TestCheck::timingsRefused()
     QCOMPARE(run.lines.size(), 1);
     const QRegularExpression expected(QStringLiteral("\\A") + line + QStringLiteral("\\z"));
     QVERIFY2(expected.match(run.lines.front()).hasMatch(), qPrintable(run.lines.front()));
+    QVERIFY(!QFileInfo::exists(folder.path() + QStringLiteral("/poslech/audio.vtt")));
+}
+
+// --timings interrupted while the recogniser listens (Ctrl-C, the terminal closed, a kill):
+// the recogniser is stopped, nothing is written and no temporary file is left.
+void TestCheck::timingsInterrupted_data()
+{
+    QTest::addColumn<int>("signal");
+    QTest::newRow("Ctrl-C") << int(SIGINT);
+    QTest::newRow("the terminal closed") << int(SIGHUP);
+    QTest::newRow("killed") << int(SIGTERM);
+}
+
+void TestCheck::timingsInterrupted()
+{
+    QFETCH(int, signal);
+    if (QStandardPaths::findExecutable(QStringLiteral("pocketsphinx_continuous")).isEmpty())
+        QSKIP("PocketSphinx is not installed");
+    DataFolder folder;
+    folder.copySampleData();
+    QVERIFY(QFile::remove(folder.path() + QStringLiteral("/poslech/audio.vtt")));
+    QTemporaryDir temporary;
+    QVERIFY2(temporary.isValid(), qPrintable(temporary.errorString()));
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("TMPDIR"), temporary.path());
+    environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(folder.path());
+    process.start(checkProgram(), {QStringLiteral("--timings")});
+    QVERIFY(process.waitForStarted());
+    // Interrupted once the recogniser's files are written, while it listens.
+    const auto listening = [&temporary] {
+        QDirIterator files(temporary.path(), {QStringLiteral("transcript.dict")}, QDir::Files,
+                           QDirIterator::Subdirectories);
+        return files.hasNext();
+    };
+    for (int tenth = 0; tenth < 600 && !listening() && process.state() == QProcess::Running;
+         ++tenth)
+        process.waitForFinished(100);
+    QVERIFY2(listening(), "the recogniser's files were never written");
+    QCOMPARE(::kill(pid_t(process.processId()), signal), 0);
+    QVERIFY(process.waitForFinished(60000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 1);
+    QCOMPARE(QString::fromUtf8(process.readAllStandardOutput()),
+             QStringLiteral("soravin-check: interrupted, so no timings are made.\n"));
+    QCOMPARE(
+        QDir(temporary.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+        QStringList());
     QVERIFY(!QFileInfo::exists(folder.path() + QStringLiteral("/poslech/audio.vtt")));
 }
 
