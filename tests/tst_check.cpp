@@ -423,6 +423,61 @@ void TestCheck::oneFault_data()
                    "middle of the lesson; rename \"texty/cvičení dve.txt\" to \"cviceni "
                    "dve.txt\".")
         << 1 << 1;
+    // Blanks, underscores and case as editors and copies change them.
+    for (const auto &[program, teachers] :
+         {std::pair{"texty/teorie.txt", "texty/teorie .txt"},
+          std::pair{"texty/cviceni dve.txt", "texty/cviceni_dve.txt"},
+          std::pair{"texty/Listening/Glossary2.txt", "texty/Listening/Glossary 2.txt"},
+          std::pair{"texty/Listening/questions listening.txt",
+                    "texty/Listening/Questions_Listening.txt"}}) {
+        QTest::addRow("name near: %s", teachers)
+            << program << "rename" << QByteArray(teachers)
+            << QRegularExpression::escape(QString::fromLatin1(program)) +
+                   ": the file is missing, but " +
+                   QRegularExpression::escape(QStringLiteral("\"%1\" is there, a name close to "
+                                                             "it, so ")
+                                                  .arg(QString::fromLatin1(teachers))) +
+                   ".*" +
+                   QRegularExpression::escape(
+                       QStringLiteral("; rename \"%1\" to \"%2\".")
+                           .arg(QString::fromLatin1(teachers),
+                                QString::fromLatin1(program).section(u'/', -1)))
+            << 1 << 1;
+    }
+    // A name with Czech letters unpacked from a ZIP file made on Windows: its bytes are in the
+    // DOS code page.
+    QTest::newRow("name in CP852 from a ZIP file")
+        << "texty/cviceni dve.txt"
+        << "rename"
+        << QByteArray("texty/cvi\x9f"
+                      "en\xa1 dv\xd8.txt")
+        << exactly("texty/cviceni dve.txt: the file is missing, but \"texty/cvičení dvě.txt\" "
+                   "is there, a name close to it in the code page CP852 (as a ZIP file made on "
+                   "Windows gives it), so when the learner presses \"Exercise\" in the window "
+                   "\"UoE task 1\", the program shows \"File not found.\" in the middle of the "
+                   "lesson; rename it to \"cviceni dve.txt\", for example with mv "
+                   "$'{folder}/texty/cvi\\x9fen\\xa1 dv\\xd8.txt' '{folder}/texty/cviceni "
+                   "dve.txt'.")
+               .replace("\\{folder\\}", "{folder}")
+        << 1 << 1;
+    QTest::newRow("a text left in another folder")
+        << "texty/reading/Kinder.txt"
+        << "rename" << QByteArray("texty/Kinder.txt")
+        << exactly("texty/reading/Kinder.txt: the file is missing, but \"texty/Kinder.txt\" is "
+                   "there, in another folder, so when the learner presses \"Pre - Primary "
+                   "school\" in the window \"Reading\", the program shows \"File not found.\" "
+                   "in the middle of the lesson; move \"texty/Kinder.txt\" into the folder "
+                   "\"texty/reading\".")
+        << 1 << 1;
+    QTest::newRow("a text left in another folder, in lower case")
+        << "texty/reading/Kinder.txt"
+        << "rename" << QByteArray("kinder.txt")
+        << exactly("texty/reading/Kinder.txt: the file is missing, but \"kinder.txt\" is "
+                   "there, in another folder, so when the learner presses \"Pre - Primary "
+                   "school\" in the window \"Reading\", the program shows \"File not found.\" "
+                   "in the middle of the lesson; move \"kinder.txt\" into the folder "
+                   "\"texty/reading\".")
+        << 1 << 1;
     QTest::newRow("a text under two letter cases")
         << "texty/Teorie.txt"
         << "twin" << QByteArray("Another line.\r\n")

@@ -13,18 +13,27 @@
 #include <cerrno>
 #include <memory>
 
-QByteArrayList namesIgnoringCase(const QByteArray &folder, const QString &name)
+QByteArrayList namesIn(const QByteArray &folder)
 {
     std::unique_ptr<DIR, int (*)(DIR *)> dir(opendir(folder.constData()), closedir);
     if (!dir)
         return {};
     QByteArrayList names;
     while (const dirent *entry = readdir(dir.get())) {
-        const QByteArray candidate(entry->d_name);
-        if (QFile::decodeName(candidate).compare(name, Qt::CaseInsensitive) == 0)
-            names.append(candidate);
+        const QByteArray name(entry->d_name);
+        if (name != "." && name != "..")
+            names.append(name);
     }
     std::sort(names.begin(), names.end());
+    return names;
+}
+
+QByteArrayList namesIgnoringCase(const QByteArray &folder, const QString &name)
+{
+    QByteArrayList names = namesIn(folder);
+    names.removeIf([&name](const QByteArray &candidate) {
+        return QFile::decodeName(candidate).compare(name, Qt::CaseInsensitive) != 0;
+    });
     return names;
 }
 

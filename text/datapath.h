@@ -39,6 +39,10 @@ enum class DataPathSteps { Skip, Report };
 // text does not need.
 ResolvedDataPath resolveDataPath(const QByteArray &path, DataPathSteps steps = DataPathSteps::Skip);
 
+// The names in a folder, as bytes in byte order ("." and ".." left out); empty when it cannot
+// be listed.
+QByteArrayList namesIn(const QByteArray &folder);
+
 // The names in folder that equal name but for letter case, in byte order; empty when none
 // does or the folder cannot be listed. Without an exact match, the path takes the first.
 QByteArrayList namesIgnoringCase(const QByteArray &folder, const QString &name);
