@@ -255,6 +255,13 @@ QStringList undefinedBytes(const QByteArray &bytes, const EncodingGuess &guess)
     }
     if (firstLine < 0)
         return {};
+    // One stray byte in a right text is no sign of another encoding.
+    if (count == 1) {
+        return {lineNumber(firstLine + 1) +
+                QStringLiteral(" holds a character that Windows-1250 does not have, so the "
+                               "learner sees nothing there; delete it, or type again the letter "
+                               "meant there.")};
+    }
     return {lineNumber(firstLine + 1) +
             QStringLiteral(" holds a character that Windows-1250 does not have%1, so the learner "
                            "sees nothing there; the file may be in another encoding, so save it "

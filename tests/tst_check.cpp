@@ -744,6 +744,17 @@ void TestCheck::oneFault_data()
                    "European).")
         << 1 << 1;
 
+    // A right text with one stray byte: the byte is named, not the line as pasted in from
+    // another encoding.
+    QTest::newRow("one byte that Windows-1250 does not have, after a word")
+        << "texty/Listening/Glossary1.txt"
+        << "write"
+        << QByteArray("Glossary\r\nannouncements\x81\r\nPr\xF8\xEDli\x9A \xE8ern\xFD\r\n")
+        << exactly("texty/Listening/Glossary1.txt: line 2 holds a character that Windows-1250 "
+                   "does not have, so the learner sees nothing there; delete it, or type again "
+                   "the letter meant there.")
+        << 1 << 1;
+
     // Texts that do not show as typed.
     QTest::newRow("empty text")
         << "texty/Listening/ANSWERS.txt"
@@ -797,8 +808,8 @@ void TestCheck::oneFault_data()
         << "texty/teorie.txt"
         << "write" << QByteArray("One\x83\r\nTwo\x1a\r\nThree\r\n")
         << exactly("texty/teorie.txt: line 1 holds a character that Windows-1250 does not "
-                   "have, so the learner sees nothing there; the file may be in another "
-                   "encoding, so save it as Windows-1250 (Central European).")
+                   "have, so the learner sees nothing there; delete it, or type again the "
+                   "letter meant there.")
         << 2 << 1;
     QTest::newRow("line longer than a panel shows")
         << "texty/reading/Kinder.txt"

@@ -373,7 +373,12 @@ QList<EncodingGuess::ForeignLine> foreignLines(QByteArrayView bytes)
                     !unlikelyUtf8(QString::fromUtf8(text))) {
                     found.append({line, QStringLiteral("UTF-8"), "UTF-8"});
                 } else if (const std::optional<QString> dos = decodeAs("CP852", text);
-                           dos && oddCharacters(*dos, Letters::CentralEuropean) == 0) {
+                           dos && oddCharacters(*dos, Letters::CentralEuropean) == 0 &&
+                           std::any_of(text.begin(), text.end(), [](char byte) {
+                               // A DOS text's letters are bytes that Windows-1250 reads as
+                               // others; a byte it lacks alone is a stray one.
+                               return isHigh(byte) && cp1250Defines(byte);
+                           })) {
                     found.append({line, QStringLiteral("CP852"), "CP852"});
                 }
             }
