@@ -78,10 +78,8 @@ struct MissingLetters
             if (cp1250Has(character) || seen.contains(character))
                 continue;
             seen.insert(character);
-            if (++all <= shown) {
-                named << quoted(characterText(character)) + QStringLiteral(" (") +
-                             lineNumber(line) + u')';
-            }
+            if (++all <= shown)
+                named << characterNamed(character) + QStringLiteral(" (") + lineNumber(line) + u')';
         }
     }
 };
@@ -190,12 +188,19 @@ QString documentSeen(const QByteArray &bytes, const EncodingGuess &guess)
                           std::min<qsizetype>(document.line(0).size(), 24))) +
                       QStringLiteral("…"));
     }
+    if (guess.name == QLatin1String("HTML")) {
+        const QByteArray page = (bytes.startsWith(utf8Bom) ? bytes.sliced(3) : bytes).trimmed();
+        const qsizetype tagEnd = page.indexOf('>');
+        return QStringLiteral("the learner sees its tags, such as ") +
+               quoted(decodeCp1250(page.first(tagEnd > 0 && tagEnd < 80 ? tagEnd + 1 : 0)));
+    }
     return firstLineSeen(bytes);
 }
 
 QString documentArticle(const QString &name)
 {
-    return name.startsWith(u'R') ? QStringLiteral("an ") : QStringLiteral("a ");
+    return name.startsWith(u'R') || name.startsWith(u'H') ? QStringLiteral("an ")
+                                                          : QStringLiteral("a ");
 }
 
 // The lines of a Windows-1250 text pasted in from another encoding.

@@ -61,6 +61,27 @@ QString characterText(char32_t character)
     return QString::fromUcs4(&character, 1);
 }
 
+QString characterNamed(char32_t character)
+{
+    switch (QChar::category(character)) {
+    case QChar::Other_Format:
+    case QChar::Other_Control:
+    case QChar::Separator_Line:
+    case QChar::Separator_Paragraph:
+    case QChar::Separator_Space:
+    case QChar::Mark_NonSpacing:
+    case QChar::Mark_Enclosing:
+        if (character != U' ') {
+            return QStringLiteral("invisible U+") +
+                   QString::number(quint32(character), 16).toUpper().rightJustified(4, u'0');
+        }
+        break;
+    default:
+        break;
+    }
+    return quoted(characterText(character));
+}
+
 QString errnoText(int error)
 {
     return QString::fromLocal8Bit(std::strerror(error));

@@ -22,6 +22,9 @@ QString listed(const QStringList &items);
 // The line of the text that position lies in, counting from 1.
 qsizetype lineAt(QByteArrayView bytes, qsizetype position);
 QString characterText(char32_t character);
+// A character as the teacher can find it: in quotes, or where it shows as nothing (a blank of
+// no width, a mark of direction, a control character) by its code, "invisible U+200B".
+QString characterNamed(char32_t character);
 QString errnoText(int error);
 // A path on this file system as the teacher sees it in the folder: "texty/teorie.txt".
 QString shownPath(QByteArray localPath);

@@ -241,6 +241,7 @@ private slots:
     void fixConvertsUnicode_data();
     void fixConvertsUnicode();
     void fixKeepsModeAndDates();
+    void fixLeavesAWebPage();
     void fixWritesOnlyInTheFolder_data();
     void fixWritesOnlyInTheFolder();
     void fixThatFailsLeavesNothing_data();
@@ -755,6 +756,55 @@ void TestCheck::oneFault_data()
                    "the letter meant there.")
         << 1 << 1;
 
+    // Czech letters typed on a Western European Windows and saved in its encoding, which
+    // writes "?" for each letter it lacks.
+    QTest::newRow("letters saved as question marks")
+        << "texty/teorie.txt"
+        << "write" << QByteArray("Theory\r\nDv? v?ci jsou d?le?it?.\r\n")
+        << exactly("texty/teorie.txt: it has \"?\" in place of letters (3 times, on line 2: "
+                   "\"v?ci\"), as an editor saves letters that its encoding lacks, so the "
+                   "learner sees \"v?ci\"; type those letters again and save the text as "
+                   "Windows-1250 (Central European).")
+        << 1 << 1;
+    QTest::newRow("question marks of questions")
+        << "texty/teorie.txt"
+        << "write" << QByteArray("Is it? Yes, it is. What?\r\n\"Why?\" (Who?)\r\n") << QString()
+        << 0 << 0;
+    QTest::newRow("a web page saved as a text")
+        << "texty/teorie.txt"
+        << "write"
+        << QByteArray("<!DOCTYPE html>\r\n<html><body><p>Teorie \xC5\xA1kola</p></body></html>\r\n")
+        << exactly("texty/teorie.txt: it is an HTML document, not plain text, so the learner "
+                   "sees its tags, such as \"<!DOCTYPE html>\"; open it in the program that made "
+                   "it and save it as plain text in Windows-1250 (Central European).")
+        << 1 << 1;
+    QTest::newRow("a web page without its doctype")
+        << "texty/teorie.txt"
+        << "write" << QByteArray("\xEF\xBB\xBF  <HTML>\n<HEAD><TITLE>Teorie</TITLE></HEAD>\n")
+        << exactly("texty/teorie.txt: it is an HTML document, not plain text, so the learner "
+                   "sees its tags, such as \"<HTML>\"; open it in the program that made it and "
+                   "save it as plain text in Windows-1250 (Central European).")
+        << 1 << 1;
+    QTest::newRow("an invisible character that Windows-1250 does not have")
+        << "texty/results2.txt"
+        << "write" << QByteArray("Jedna\xE2\x80\x8B dv\xC4\x9B\r\n")
+        << exactly("texty/results2.txt: it is saved as UTF-8, so the learner sees \"Ä›\" in "
+                   "place of \"ě\", and odd characters in place of every other letter with an "
+                   "accent; Windows-1250 has no invisible U+200B (line 1), so replace it and then "
+                   "save the file as Windows-1250 (Central European).")
+        << 1 << 1;
+    // A UTF-8 text whose garbled letters, two characters each, make its lines wrap: once saved
+    // in Windows-1250 it fits its panel, so the panel is not said to be too small.
+    QTest::newRow("a UTF-8 text that fits once saved in Windows-1250")
+        << "texty/results2.txt"
+        << "write" << QStringLiteral("Žluťoučký kůň úpěl ďábelské ódy.\r\n").repeated(4).toUtf8()
+        << exactly("texty/results2.txt: it is saved as UTF-8, so the learner sees \"Ĺ˝\" in "
+                   "place of \"Ž\", and odd characters in place of every other letter with an "
+                   "accent; save it as Windows-1250 (Central European), or run soravin-check "
+                   "--fix {folder}.")
+               .replace("\\{folder\\}", "{folder}")
+        << 1 << 1;
+
     // Texts that do not show as typed.
     QTest::newRow("empty text")
         << "texty/Listening/ANSWERS.txt"
@@ -1150,6 +1200,23 @@ void TestCheck::fixKeepsModeAndDates()
     QVERIFY(::stat(path, &rewritten) == 0);
     QCOMPARE(rewritten.st_mode & 07777, 0640u);
     QCOMPARE(fileBytes(QFile::decodeName(path)), QByteArray("Spr\xE1vn\xEC\r\n"));
+}
+
+// A web page saved as a text in UTF-8 is no text to rewrite: --fix leaves it as it is.
+void TestCheck::fixLeavesAWebPage()
+{
+    DataFolder folder;
+    writeSoundFolder(folder);
+    const QByteArray page =
+        "<!DOCTYPE html>\r\n<html><body><p>Teorie \xC5\xA1kola</p></body></html>\r\n";
+    folder.write("texty/teorie.txt", page);
+    const QStringList before = filesUnder(folder.path());
+    const CheckRun run = runCheck({QStringLiteral("--fix")}, folder.path());
+    QCOMPARE(run.status, 1);
+    QCOMPARE(fileBytes(folder.path() + "/texty/teorie.txt"), page);
+    QCOMPARE(filesUnder(folder.path()), before);
+    QVERIFY2(run.lines.filter(QStringLiteral("HTML document")).size() == 1,
+             qPrintable(run.lines.join(u'\n')));
 }
 
 void TestCheck::fixWritesOnlyInTheFolder_data()

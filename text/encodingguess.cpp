@@ -288,9 +288,20 @@ std::optional<EncodingGuess> asDocument(QByteArrayView bytes)
         {"\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", "Word"},
         {"PK\x03\x04", "Word or OpenDocument"},
         {"%PDF-", "PDF"},
+        {"", "HTML"}, // a web page, by its first tag
     };
+    // A web page saved as text: its first tag, after a mark and blanks, in any letter case.
+    QByteArrayView start = bytes.startsWith("\xEF\xBB\xBF") ? bytes.sliced(3) : bytes;
+    while (!start.isEmpty() && (start.front() == ' ' || start.front() == '\t' ||
+                                start.front() == '\r' || start.front() == '\n'))
+        start = start.sliced(1);
+    const QByteArray opening =
+        start.first(std::min<qsizetype>(start.size(), 16)).toByteArray().toLower();
+    const bool html = opening.startsWith("<!doctype html") || opening.startsWith("<html") ||
+                      opening.startsWith("<head") || opening.startsWith("<meta ") ||
+                      opening.startsWith("<body");
     for (const Format &format : formats) {
-        if (bytes.startsWith(format.start)) {
+        if (format.start.isEmpty() ? html : bytes.startsWith(format.start)) {
             EncodingGuess guess;
             guess.kind = EncodingGuess::Document;
             guess.name = QLatin1String(format.name);
