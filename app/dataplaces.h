@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/datafiles.h"
+#include "text/datafiles.h"
 #include "listening/unanswers.h"
 #include "listening/unexercise.h"
 #include "listening/unlisten.h"

@@ -9,7 +9,7 @@
 #include "check/textfindings.h"
 #include "check/timingscheck.h"
 #include "check/wording.h"
-#include "common/datafiles.h"
+#include "text/datafiles.h"
 #include "text/codepage.h"
 #include "text/datapath.h"
 #include "text/encodingguess.h"

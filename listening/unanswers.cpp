@@ -1,6 +1,6 @@
 #include "listening/unanswers.h"
 
-#include "common/datafiles.h"
+#include "text/datafiles.h"
 #include "common/look.h"
 #include "common/textloader.h"
 

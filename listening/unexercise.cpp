@@ -1,6 +1,6 @@
 #include "listening/unexercise.h"
 
-#include "common/datafiles.h"
+#include "text/datafiles.h"
 #include "common/look.h"
 #include "common/textloader.h"
 #include "listening/unanswers.h"

@@ -1,10 +1,10 @@
 #include "listening/unlisten.h"
 
-#include "common/datafiles.h"
+#include "text/datafiles.h"
 #include "common/handlersteps.h"
 #include "common/look.h"
 #include "common/textloader.h"
-#include "common/timingsfile.h"
+#include "text/timingsfile.h"
 #include "listening/unexercise.h"
 #include "media/recordingdevice.h"
 #include "text/datapath.h"

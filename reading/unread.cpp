@@ -1,6 +1,6 @@
 #include "reading/unread.h"
 
-#include "common/datafiles.h"
+#include "text/datafiles.h"
 #include "common/handlersteps.h"
 #include "common/look.h"
 #include "common/textloader.h"

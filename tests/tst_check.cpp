@@ -3,7 +3,7 @@
 #include "check/aligner.h"
 #include "check/languagemodel.h"
 #include "check/timingsmaker.h"
-#include "common/datafiles.h"
+#include "text/datafiles.h"
 #include "encodingcorpus.h"
 #include "testsupport.h"
 #include "text/codepage.h"

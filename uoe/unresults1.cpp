@@ -1,6 +1,6 @@
 #include "uoe/unresults1.h"
 
-#include "common/datafiles.h"
+#include "text/datafiles.h"
 #include "common/look.h"
 #include "common/textloader.h"
 

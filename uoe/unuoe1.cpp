@@ -1,6 +1,6 @@
 #include "uoe/unuoe1.h"
 
-#include "common/datafiles.h"
+#include "text/datafiles.h"
 #include "common/textloader.h"
 #include "uoe/uoelook.h"
 

@@ -1,6 +1,6 @@
 #include "uoe/unuoe2.h"
 
-#include "common/datafiles.h"
+#include "text/datafiles.h"
 #include "common/textloader.h"
 #include "uoe/unresults1.h"
 #include "uoe/uoelook.h"

@@ -1,6 +1,6 @@
-#include "common/timingsfile.h"
+#include "text/timingsfile.h"
 
-#include "common/datafiles.h"
+#include "text/datafiles.h"
 #include "text/datapath.h"
 #include "text/textdocument.h"
 
