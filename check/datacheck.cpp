@@ -9,8 +9,8 @@
 #include "check/textfindings.h"
 #include "check/timingscheck.h"
 #include "check/wording.h"
-#include "text/datafiles.h"
 #include "text/codepage.h"
+#include "text/datafiles.h"
 #include "text/datapath.h"
 #include "text/encodingguess.h"
 #include "toolkit/controls.h"
@@ -28,11 +28,6 @@
 // a Windows-1250 text (textfindings), its fit in its panels (panelfit), the rewrite of --fix
 // (rewrite) and the recording (recordingcheck). Each says what it finds in sentences of the
 // teacher's words (wording, places).
-
-qsizetype DataCheckReport::problems() const
-{
-    return std::count_if(lines.begin(), lines.end(), [](const Line &line) { return line.problem; });
-}
 
 namespace {
 

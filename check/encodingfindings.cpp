@@ -20,11 +20,6 @@ namespace {
 const QByteArray utf8Bom("\xEF\xBB\xBF");
 const QString saveAs1250 = QStringLiteral("save it as Windows-1250 (Central European)");
 
-bool isHigh(char byte)
-{
-    return static_cast<unsigned char>(byte) >= 0x80;
-}
-
 // Hands on the text as meant, part by part, so a long text is never held twice: a line at a
 // time where a byte 10 ends a line (UTF-8 and the 8-bit encodings), the whole text for
 // Unicode. False when the bytes are not valid in the encoding.
@@ -164,7 +159,7 @@ QString eightBitSeen(const QByteArray &bytes, const EncodingGuess &guess)
             end = bytes.size();
         const QByteArrayView text = QByteArrayView(bytes).sliced(start, end - start);
         for (qsizetype i = 0; i < text.size(); ++i) {
-            if (!isHigh(text[i]) || same[static_cast<unsigned char>(text[i])])
+            if (!isHighByte(text[i]) || same[static_cast<unsigned char>(text[i])])
                 continue;
             const QByteArrayView word = wordAt(text, i);
             return QStringLiteral("on %1 the learner sees %2 in place of %3")
@@ -217,7 +212,7 @@ QStringList pastedLines(const QByteArray &bytes, const EncodingGuess &guess)
             continue;
         const TextDocument document = splitDocumentLines(bytes);
         const QByteArrayView line = document.line(lines.first() - 1);
-        const qsizetype at = std::find_if(line.begin(), line.end(), isHigh) - line.begin();
+        const qsizetype at = std::find_if(line.begin(), line.end(), isHighByte) - line.begin();
         const QByteArrayView word = wordAt(line, at);
         const QString from = qstrcmp(name, "UTF-8") == 0
                                  ? QStringLiteral("a UTF-8 text")
@@ -252,7 +247,7 @@ QStringList undefinedBytes(const QByteArray &bytes, const EncodingGuess &guess)
             ++line;
             continue;
         }
-        if (isHigh(bytes[i]) && !cp1250Defines(bytes[i]) && !foreign.contains(line)) {
+        if (isHighByte(bytes[i]) && !cp1250Defines(bytes[i]) && !foreign.contains(line)) {
             if (firstLine < 0)
                 firstLine = line;
             ++count;

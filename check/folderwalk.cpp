@@ -6,6 +6,7 @@
 #include "text/encodingguess.h"
 #include "text/inouterror.h"
 #include "text/regularfile.h"
+#include "text/textdocument.h"
 
 #include <QDir>
 #include <QFile>
@@ -34,7 +35,7 @@ Location locate(const QByteArray &programPath, DataCheckReport &report, FolderWa
         const QByteArray entryPath = folder + '/' + step.name;
         shown << QFile::decodeName(step.name);
         if (!step.exists || (!last && !step.isFolder)) {
-            if (!last && location.resolved.missingError == 3)
+            if (!last && location.resolved.missingError == InvalidFilename)
                 location.missingFolder = shownPath(entryPath);
             break;
         }
@@ -95,7 +96,7 @@ QString readProblem(const Location &location, const std::function<QString(int)> 
         }
         return {};
     }
-    const int code = error == RegularFile::notRegular ? 5 : inOutErrorCodeFor(error);
+    const int code = openErrorCode(error);
     const QString putFile = QStringLiteral("; put the file itself there.");
     struct stat info
     {

@@ -6,12 +6,12 @@
 #include "check/places.h"
 #include "check/timingscheck.h"
 #include "check/wording.h"
-#include "text/datafiles.h"
-#include "text/timingsfile.h"
 #include "media/monosamples.h"
+#include "text/datafiles.h"
 #include "text/datapath.h"
 #include "text/encodingguess.h"
 #include "text/textdocument.h"
+#include "text/timingsfile.h"
 #include "toolkit/tmediaplayer.h"
 
 #include <QDeadlineTimer>

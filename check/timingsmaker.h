@@ -1,7 +1,7 @@
 #pragma once
 
 #include "check/aligner.h"
-#include "check/datacheck.h"
+#include "check/report.h"
 
 #include <QByteArray>
 #include <QList>

@@ -3,10 +3,10 @@
 #include "check/aligner.h"
 #include "check/languagemodel.h"
 #include "check/timingsmaker.h"
-#include "text/datafiles.h"
 #include "encodingcorpus.h"
 #include "testsupport.h"
 #include "text/codepage.h"
+#include "text/datafiles.h"
 #include "text/timings.h"
 
 #include <QDir>

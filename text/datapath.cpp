@@ -1,6 +1,7 @@
 #include "text/datapath.h"
 
 #include "text/codepage.h"
+#include "text/inouterror.h"
 
 #include <QFile>
 #include <QString>
@@ -84,13 +85,13 @@ ResolvedDataPath resolveDataPath(const QByteArray &path, DataPathSteps steps)
                 return stop(entry, names[i], 0);
             const QByteArrayList others = namesIgnoringCase(folder, names[i]);
             if (others.isEmpty())
-                return stop(entry, names[i], last ? 2 : 3);
+                return stop(entry, names[i], last ? FileNotFound : InvalidFilename);
             entry = others.front();
             if (::stat((folder + '/' + entry).constData(), &info) != 0)
                 return stop(entry, names[i], 0);
         }
         if (!last && !S_ISDIR(info.st_mode))
-            return stop(entry, names[i], 3);
+            return stop(entry, names[i], InvalidFilename);
         if (steps == DataPathSteps::Report)
             result.steps.append(stepAt(folder, entry, names[i]));
         folder = folder + '/' + entry;

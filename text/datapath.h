@@ -25,7 +25,8 @@ struct ResolvedDataPath
 {
     // The path on this file system ("texty/Listening/ANSWERS.txt").
     QByteArray localPath;
-    // 0 when every folder was found; 2 when the file itself is missing, 3 when a folder is.
+    // 0 when every folder was found; FileNotFound (2) when the file itself is missing,
+    // InvalidFilename (3) when a folder is (text/inouterror.h).
     int missingError = 0;
     // The names as they were met, from the first folder up to the one where the resolution
     // stopped; only when asked for (DataPathSteps::Report).

@@ -19,11 +19,6 @@ namespace {
 // The detector reads this much of a long text; its models have decided long before.
 constexpr qsizetype sampleSize = 256 * 1024;
 
-bool isHigh(char byte)
-{
-    return static_cast<unsigned char>(byte) >= 0x80;
-}
-
 // Whether bytes are valid UTF-8 (no overlong forms, no surrogates, nothing beyond U+10FFFF),
 // and whether they hold a character of more than one byte.
 bool isValidUtf8(QByteArrayView bytes, bool &multibyte)
@@ -375,7 +370,7 @@ QList<EncodingGuess::ForeignLine> foreignLines(QByteArrayView bytes)
         if (next < 0 || next > end)
             next = end;
         const QByteArrayView text = bytes.sliced(start, next - start);
-        if (std::any_of(text.begin(), text.end(), isHigh)) {
+        if (std::any_of(text.begin(), text.end(), isHighByte)) {
             reading.resize(text.size());
             decodeCp1250Into(text, reinterpret_cast<char16_t *>(reading.data()));
             if (oddCharacters(reading, Letters::CentralEuropean) > 0) {
@@ -388,7 +383,7 @@ QList<EncodingGuess::ForeignLine> foreignLines(QByteArrayView bytes)
                            std::any_of(text.begin(), text.end(), [](char byte) {
                                // A DOS text's letters are bytes that Windows-1250 reads as
                                // others; a byte it lacks alone is a stray one.
-                               return isHigh(byte) && cp1250Defines(byte);
+                               return isHighByte(byte) && cp1250Defines(byte);
                            })) {
                     found.append({line, QStringLiteral("CP852"), "CP852"});
                 }
@@ -410,7 +405,7 @@ EncodingGuess guessEncoding(QByteArrayView bytes)
         return *wide;
     const bool mark = bytes.startsWith("\xEF\xBB\xBF");
     const QByteArrayView body = bytes.sliced(mark ? 3 : 0);
-    if (!std::any_of(body.begin(), body.end(), isHigh)) {
+    if (!std::any_of(body.begin(), body.end(), isHighByte)) {
         if (!mark)
             return {};
     }

@@ -18,11 +18,15 @@ int openDataFile(const ResolvedDataPath &resolved, RegularFile &file)
 {
     if (resolved.missingError)
         return resolved.missingError;
-    const int error = file.open(resolved.localPath);
+    return openErrorCode(file.open(resolved.localPath));
+}
+
+int openErrorCode(int openResult)
+{
     // A folder, pipe or device in place of the file is refused, as access to it would be.
-    if (error == RegularFile::notRegular)
+    if (openResult == RegularFile::notRegular)
         return FileAccessDenied;
-    return error ? inOutErrorCodeFor(error) : 0;
+    return openResult ? inOutErrorCodeFor(openResult) : 0;
 }
 
 TextDocument splitDocumentLines(QByteArray bytes, bool complete)

@@ -36,3 +36,7 @@ void appendTextDocument(const QByteArray &path, TStrings &into);
 // 0, or the loader's error code: the path's own (FileNotFound, InvalidFilename),
 // FileAccessDenied for a folder, pipe or device in its place, or the code of the failed open.
 int openDataFile(const ResolvedDataPath &resolved, RegularFile &file);
+
+// The loader's error code for what RegularFile::open gave: FileAccessDenied for a folder, pipe
+// or device in place of the file, else the code of its errno value (0 for none).
+int openErrorCode(int openResult);
