@@ -139,15 +139,15 @@ QString readProblem(const Location &location, const std::function<QString(int)> 
             const QByteArray folder = localPath.first(slash);
             if (::access(folder.constData(), R_OK | X_OK) == 0)
                 continue;
-            const QByteArray shown = folder.startsWith("./") ? folder.sliced(2) : folder;
+            const QString shown = shownPath(folder);
             if (closedFolder)
-                *closedFolder = QFile::decodeName(shown);
+                *closedFolder = shown;
             return QStringLiteral("the program may not open the folder %1 (%2), so ")
-                       .arg(QFile::decodeName(shown), errnoText(error)) +
+                       .arg(shown, errnoText(error)) +
                    meetingFor(code) +
                    QStringLiteral("; make the folder readable for everyone, for example with "
                                   "chmod a+rx ") +
-                   shellWord(absolutePath(shown)) + u'.';
+                   shellWord(absolutePath(folder)) + u'.';
         }
         return QStringLiteral("the program may not read it (%1), so ").arg(errnoText(error)) +
                meetingFor(code) +

@@ -63,10 +63,13 @@ CheckRun runCheck(const QStringList &arguments, const QString &folder)
     return run;
 }
 
+// A file of the sample folder; one that cannot be read stops the test.
 QByteArray sampleBytes(const QString &relativePath)
 {
     QFile file(QStringLiteral(SORAVIN_SOURCE_DIR "/data/") + relativePath);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    if (!file.open(QIODevice::ReadOnly))
+        fixtureFailed(file.fileName() + QStringLiteral(": ") + file.errorString());
+    return file.readAll();
 }
 
 QString localName(const char *programPath)
