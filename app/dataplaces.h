@@ -1,10 +1,10 @@
 #pragma once
 
-#include "common/datafiles.h"
 #include "listening/unanswers.h"
 #include "listening/unexercise.h"
 #include "listening/unlisten.h"
 #include "reading/unread.h"
+#include "text/datafiles.h"
 #include "toolkit/controls.h"
 #include "toolkit/tform.h"
 #include "toolkit/tmediaplayer.h"

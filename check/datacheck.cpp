@@ -9,7 +9,8 @@
 #include "check/textfindings.h"
 #include "check/timingscheck.h"
 #include "check/wording.h"
-#include "common/datafiles.h"
+#include "text/codepage.h"
+#include "text/datafiles.h"
 #include "text/datapath.h"
 #include "text/encodingguess.h"
 #include "toolkit/controls.h"
@@ -27,11 +28,6 @@
 // a Windows-1250 text (textfindings), its fit in its panels (panelfit), the rewrite of --fix
 // (rewrite) and the recording (recordingcheck). Each says what it finds in sentences of the
 // teacher's words (wording, places).
-
-qsizetype DataCheckReport::problems() const
-{
-    return std::count_if(lines.begin(), lines.end(), [](const Line &line) { return line.problem; });
-}
 
 namespace {
 
@@ -101,6 +97,12 @@ void checkText(const CheckContext &context, const DataText &text, DataCheckRepor
     findings << textFindings(bytes, place, context.sampleOf(programPath), measurable);
     if (!measurable)
         return add();
+    // A UTF-8 text is measured as it will be once saved in Windows-1250: its garbled letters,
+    // two characters each, make lines wrap that will not, and its finding says to save it so.
+    if (guess.kind == EncodingGuess::Utf8) {
+        if (const std::optional<QString> meant = decodeText(bytes, guess))
+            bytes = encodeCp1250(*meant);
+    }
     // The document keeps the file's buffer: a long text is held once.
     const TextDocument document = splitDocumentLines(std::move(bytes));
 

@@ -20,11 +20,6 @@ namespace {
 const QByteArray utf8Bom("\xEF\xBB\xBF");
 const QString saveAs1250 = QStringLiteral("save it as Windows-1250 (Central European)");
 
-bool isHigh(char byte)
-{
-    return static_cast<unsigned char>(byte) >= 0x80;
-}
-
 // Hands on the text as meant, part by part, so a long text is never held twice: a line at a
 // time where a byte 10 ends a line (UTF-8 and the 8-bit encodings), the whole text for
 // Unicode. False when the bytes are not valid in the encoding.
@@ -78,10 +73,8 @@ struct MissingLetters
             if (cp1250Has(character) || seen.contains(character))
                 continue;
             seen.insert(character);
-            if (++all <= shown) {
-                named << quoted(characterText(character)) + QStringLiteral(" (") +
-                             lineNumber(line) + u')';
-            }
+            if (++all <= shown)
+                named << characterNamed(character) + QStringLiteral(" (") + lineNumber(line) + u')';
         }
     }
 };
@@ -166,7 +159,7 @@ QString eightBitSeen(const QByteArray &bytes, const EncodingGuess &guess)
             end = bytes.size();
         const QByteArrayView text = QByteArrayView(bytes).sliced(start, end - start);
         for (qsizetype i = 0; i < text.size(); ++i) {
-            if (!isHigh(text[i]) || same[static_cast<unsigned char>(text[i])])
+            if (!isHighByte(text[i]) || same[static_cast<unsigned char>(text[i])])
                 continue;
             const QByteArrayView word = wordAt(text, i);
             return QStringLiteral("on %1 the learner sees %2 in place of %3")
@@ -190,12 +183,19 @@ QString documentSeen(const QByteArray &bytes, const EncodingGuess &guess)
                           std::min<qsizetype>(document.line(0).size(), 24))) +
                       QStringLiteral("…"));
     }
+    if (guess.name == QLatin1String("HTML")) {
+        const QByteArray page = (bytes.startsWith(utf8Bom) ? bytes.sliced(3) : bytes).trimmed();
+        const qsizetype tagEnd = page.indexOf('>');
+        return QStringLiteral("the learner sees its tags, such as ") +
+               quoted(decodeCp1250(page.first(tagEnd > 0 && tagEnd < 80 ? tagEnd + 1 : 0)));
+    }
     return firstLineSeen(bytes);
 }
 
 QString documentArticle(const QString &name)
 {
-    return name.startsWith(u'R') ? QStringLiteral("an ") : QStringLiteral("a ");
+    return name.startsWith(u'R') || name.startsWith(u'H') ? QStringLiteral("an ")
+                                                          : QStringLiteral("a ");
 }
 
 // The lines of a Windows-1250 text pasted in from another encoding.
@@ -212,7 +212,7 @@ QStringList pastedLines(const QByteArray &bytes, const EncodingGuess &guess)
             continue;
         const TextDocument document = splitDocumentLines(bytes);
         const QByteArrayView line = document.line(lines.first() - 1);
-        const qsizetype at = std::find_if(line.begin(), line.end(), isHigh) - line.begin();
+        const qsizetype at = std::find_if(line.begin(), line.end(), isHighByte) - line.begin();
         const QByteArrayView word = wordAt(line, at);
         const QString from = qstrcmp(name, "UTF-8") == 0
                                  ? QStringLiteral("a UTF-8 text")
@@ -241,13 +241,13 @@ QStringList undefinedBytes(const QByteArray &bytes, const EncodingGuess &guess)
     qsizetype firstLine = -1;
     qsizetype count = 0;
     qsizetype line = 0;
-    const qsizetype end = bytes.contains('\x1a') ? bytes.indexOf('\x1a') : bytes.size();
+    const qsizetype end = bytes.contains(endOfText) ? bytes.indexOf(endOfText) : bytes.size();
     for (qsizetype i = 0; i < end; ++i) {
         if (bytes[i] == '\n') {
             ++line;
             continue;
         }
-        if (isHigh(bytes[i]) && !cp1250Defines(bytes[i]) && !foreign.contains(line)) {
+        if (isHighByte(bytes[i]) && !cp1250Defines(bytes[i]) && !foreign.contains(line)) {
             if (firstLine < 0)
                 firstLine = line;
             ++count;
@@ -255,6 +255,13 @@ QStringList undefinedBytes(const QByteArray &bytes, const EncodingGuess &guess)
     }
     if (firstLine < 0)
         return {};
+    // One stray byte in a right text is no sign of another encoding.
+    if (count == 1) {
+        return {lineNumber(firstLine + 1) +
+                QStringLiteral(" holds a character that Windows-1250 does not have, so the "
+                               "learner sees nothing there; delete it, or type again the letter "
+                               "meant there.")};
+    }
     return {lineNumber(firstLine + 1) +
             QStringLiteral(" holds a character that Windows-1250 does not have%1, so the learner "
                            "sees nothing there; the file may be in another encoding, so save it "

@@ -6,7 +6,9 @@
 #include "system/regularfile.h"
 #include "system/systemerror.h"
 #include "text/codepage.h"
+#include "text/encodingguess.h"
 #include "text/inouterror.h"
+#include "text/textdocument.h"
 
 #include <QDir>
 #include <QFile>
@@ -29,7 +31,7 @@ Location locate(const QByteArray &programPath, DataCheckReport &report, FolderWa
         const QByteArray entryPath = folder + '/' + step.name;
         shown << QFile::decodeName(step.name);
         if (!step.exists || (!last && !step.isFolder)) {
-            if (!last && location.resolved.missingError == 3)
+            if (!last && location.resolved.missingError == InvalidFilename)
                 location.missingFolder = shownPath(entryPath);
             break;
         }
@@ -90,7 +92,7 @@ QString readProblem(const Location &location, const std::function<QString(int)> 
         }
         return {};
     }
-    const int code = error == RegularFile::notRegular ? 5 : inOutErrorCodeFor(error);
+    const int code = openErrorCode(error);
     const QString putFile = QStringLiteral("; put the file itself there.");
     const PathInfo info = pathInfo(localPath);
     using Kind = PathInfo::Kind;
@@ -126,20 +128,20 @@ QString readProblem(const Location &location, const std::function<QString(int)> 
             const QByteArray folder = localPath.first(slash);
             if (mayEnterFolder(folder))
                 continue;
-            const QByteArray shown = folder.startsWith("./") ? folder.sliced(2) : folder;
+            const QString shown = shownPath(folder);
             if (closedFolder)
-                *closedFolder = QFile::decodeName(shown);
+                *closedFolder = shown;
             return QStringLiteral("the program may not open the folder %1 (%2), so ")
-                       .arg(QFile::decodeName(shown), systemErrorText(error)) +
+                       .arg(shown, systemErrorText(error)) +
                    meetingFor(code) +
                    QStringLiteral("; make the folder readable for everyone, for example with "
                                   "chmod a+rx ") +
-                   shellWord(shown) + u'.';
+                   shellWord(absolutePath(folder)) + u'.';
         }
         return QStringLiteral("the program may not read it (%1), so ").arg(systemErrorText(error)) +
                meetingFor(code) +
                QStringLiteral("; make it readable for everyone, for example with chmod a+r ") +
-               shellWord(localPath.startsWith("./") ? localPath.sliced(2) : localPath) + u'.';
+               shellWord(absolutePath(localPath)) + u'.';
     }
     return QStringLiteral("it cannot be opened (%1), so ").arg(systemErrorText(error)) +
            meetingFor(code) + QStringLiteral("; copy the file again.");
@@ -147,33 +149,98 @@ QString readProblem(const Location &location, const std::function<QString(int)> 
 
 namespace {
 
-// A name as a teacher would not tell it apart: letters without their accents and case, without
-// blanks and dots at its end, and without an extension that Windows hid and the teacher
-// typed again ("teorie.txt.txt").
+// A name as a teacher would not tell it apart: letters without their accents and case,
+// without blanks, underscores and hyphens anywhere ("teorie .txt", "cviceni_dve.txt",
+// "Glossary 2.txt"), without dots at its end, and without an extension that Windows hid and
+// the teacher typed again ("teorie.txt.txt").
 QString nameKey(QString name)
 {
     name = name.normalized(QString::NormalizationForm_D);
-    name.removeIf([](QChar c) { return c.category() == QChar::Mark_NonSpacing; });
+    name.removeIf([](QChar c) {
+        return c.category() == QChar::Mark_NonSpacing || c.isSpace() || c == u'_' || c == u'-';
+    });
     name = name.toCaseFolded();
-    while (name.endsWith(u' ') || name.endsWith(u'.'))
+    while (name.endsWith(u'.'))
         name.chop(1);
     while (name.endsWith(QLatin1String(".txt.txt")) || name.endsWith(QLatin1String(".mp3.mp3")))
         name.chop(4);
-    return name.trimmed();
+    return name;
+}
+
+// A name as the teacher's computer shows it, and the code page it is in when that is not
+// this system's: a ZIP file made on Windows gives Czech names in its DOS code page.
+std::pair<QString, QString> nameShown(const QByteArray &name)
+{
+    const QString local = QFile::decodeName(name);
+    if (QFile::encodeName(local) == name && !local.contains(QChar::ReplacementCharacter))
+        return {local, {}};
+    for (const char *codePage : {"CP852", "CP1250"}) {
+        if (const std::optional<QString> decoded = decodeAs(codePage, name))
+            return {*decoded, QString::fromLatin1(codePage)};
+    }
+    return {local, {}};
+}
+
+// What stands at a path of bytes, not followed if it is a link.
+enum class Entry { Other, File, Folder };
+
+Entry entryAt(const QByteArray &path)
+{
+    const PathInfo info = pathInfo(path);
+    if (!info.exists || info.isLink)
+        return Entry::Other;
+    return info.kind == PathInfo::Kind::Regular  ? Entry::File
+           : info.kind == PathInfo::Kind::Folder ? Entry::Folder
+                                                 : Entry::Other;
+}
+
+// A path of the data folder as the teacher sees it, its last name as nameShown gives it.
+QString shownWithName(const QByteArray &path)
+{
+    const qsizetype slash = path.lastIndexOf('/');
+    const QString name = nameShown(path.mid(slash + 1)).first;
+    const QString folder = slash > 0 ? shownPath(path.first(slash)) : QString();
+    return folder.isEmpty() || folder == u"." ? name : folder + u'/' + name;
+}
+
+// The files of the data folder outside folder whose names are near name, in byte order; a
+// folder of many files is not searched through.
+QByteArrayList nearNamesElsewhere(const QByteArray &folder, const QString &key)
+{
+    QByteArrayList found;
+    QByteArrayList folders{"."};
+    int looked = 0;
+    while (!folders.isEmpty() && looked < 5000) {
+        const QByteArray here = folders.takeFirst();
+        for (const QByteArray &name : namesIn(here)) {
+            ++looked;
+            const QByteArray path = here + '/' + name;
+            const Entry entry = entryAt(path);
+            if (entry == Entry::Folder)
+                folders.append(path);
+            else if (entry == Entry::File && here != folder &&
+                     nameKey(nameShown(name).first) == key)
+                found.append(path);
+        }
+    }
+    return found;
 }
 
 } // namespace
 
-QByteArray nearMiss(const QByteArray &folder, const QString &name)
+NearName nearMiss(const QByteArray &folder, const QString &name)
 {
     const QString key = nameKey(name);
-    QDir dir(QFile::decodeName(folder));
-    const QStringList entries =
-        dir.entryList(QDir::Files | QDir::System | QDir::Hidden, QDir::Name);
-    for (const QString &entry : entries) {
-        if (entry.compare(name, Qt::CaseInsensitive) != 0 && nameKey(entry) == key)
-            return QFile::encodeName(entry);
+    for (const QByteArray &entry : namesIn(folder)) {
+        const auto [shown, codePage] = nameShown(entry);
+        const QByteArray path = folder + '/' + entry;
+        if (shown.compare(name, Qt::CaseInsensitive) != 0 && nameKey(shown) == key &&
+            entryAt(path) == Entry::File)
+            return {path, shownWithName(path), codePage, false};
     }
+    const QByteArrayList elsewhere = nearNamesElsewhere(folder, key);
+    if (elsewhere.size() == 1)
+        return {elsewhere.front(), shownWithName(elsewhere.front()), {}, true};
     return {};
 }
 
@@ -188,12 +255,29 @@ QString missingFinding(const CheckContext &context, const Location &location,
         const QByteArray folder =
             slash > 0 ? location.resolved.localPath.first(slash) : QByteArray(".");
         const QString wanted = programPath.section(u'/', -1);
-        if (const QByteArray near = nearMiss(folder, wanted); !near.isEmpty()) {
-            const QString nearPath = shownPath(folder + '/' + near);
+        if (const NearName near = nearMiss(folder, wanted); !near.localPath.isEmpty()) {
+            if (near.otherFolder) {
+                return QStringLiteral("the file is missing, but %1 is there, in another "
+                                      "folder, so ")
+                           .arg(quoted(near.shown)) +
+                       meeting +
+                       QStringLiteral("; move %1 into the folder %2.")
+                           .arg(quoted(near.shown), quoted(shownPath(folder)));
+            }
+            if (!near.codePage.isEmpty()) {
+                return QStringLiteral("the file is missing, but %1 is there, a name close to it "
+                                      "in the code page %2 (as a ZIP file made on Windows "
+                                      "gives it), so ")
+                           .arg(quoted(near.shown), near.codePage) +
+                       meeting +
+                       QStringLiteral("; rename it to %1, for example with mv %2 %3.")
+                           .arg(quoted(wanted), shellWord(absolutePath(near.localPath)),
+                                shellWord(absolutePath(folder + '/' + QFile::encodeName(wanted))));
+            }
             return QStringLiteral("the file is missing, but %1 is there, a name close to it, so ")
-                       .arg(quoted(nearPath)) +
+                       .arg(quoted(near.shown)) +
                    meeting +
-                   QStringLiteral("; rename %1 to %2.").arg(quoted(nearPath), quoted(wanted));
+                   QStringLiteral("; rename %1 to %2.").arg(quoted(near.shown), quoted(wanted));
         }
         return QStringLiteral("the file is missing, so ") + meeting +
                QStringLiteral("; copy it from ") + context.sampleOf(programPath) + u'.';

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "check/datacheck.h"
+#include "check/report.h"
 #include "text/datapath.h"
 
 #include <QByteArray>
@@ -49,9 +49,23 @@ QString otherNamesFinding(const Location &location, const char *what);
 QString readProblem(const Location &location, const std::function<QString(int)> &meetingFor,
                     QByteArray &bytes, QString *closedFolder = nullptr);
 
-// A file in folder whose name differs from name only as teachers' names drift (accents, a
-// blank at its end, an extension typed twice); empty when there is none.
-QByteArray nearMiss(const QByteArray &folder, const QString &name);
+// A file whose name differs from the program's only as teachers' names drift.
+struct NearName
+{
+    // Its path here; empty when there is none.
+    QByteArray localPath;
+    // Its path as the teacher sees it, and the code page of its name when that is not this
+    // system's (CP852 from a ZIP file made on Windows).
+    QString shown;
+    QString codePage;
+    // Whether it lies in another folder of the data folder.
+    bool otherFolder = false;
+};
+
+// A file in folder whose name differs from name only as teachers' names drift (accents,
+// letter case, blanks, underscores and hyphens, an extension typed twice, a name in another
+// code page); else the one file of such a name in another folder of the data folder.
+NearName nearMiss(const QByteArray &folder, const QString &name);
 
 // What to say of a file, or of its folder, that is missing.
 QString missingFinding(const CheckContext &context, const Location &location,

@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -33,12 +34,14 @@ const char help[] =
     "program reads it: every text file and the recording, found by the program's own names.\n"
     "For each thing a learner would not see as meant, it prints one line: the file, what\n"
     "the learner would see, and what to do. It tells a folder that is no data folder,\n"
-    "missing or unreadable files and folders, names close to the program's, texts saved as\n"
-    "UTF-8 or Unicode (UTF-16, UTF-32), in another 8-bit encoding (ISO-8859-2,\n"
-    "Windows-1252, CP852, Mac Central European, KOI8-R, ...) or as a word processor's\n"
-    "document, lines pasted in from UTF-8 or CP852, empty texts, line breaks the program\n"
-    "does not take, invisible characters that hide text, texts longer than a panel without\n"
-    "a scroll bar, and a recording that cannot be played.\n"
+    "missing or unreadable files and folders, names close to the program's (blanks,\n"
+    "underscores, letter case, a ZIP file's DOS code page, a file in another folder),\n"
+    "texts saved as UTF-8 or Unicode (UTF-16, UTF-32), in another 8-bit encoding\n"
+    "(ISO-8859-2, Windows-1252, CP852, Mac Central European, KOI8-R, ...), as a word\n"
+    "processor's document or a web page, lines pasted in from UTF-8 or CP852, \"?\" in\n"
+    "place of letters, empty texts, line breaks the program does not take, invisible\n"
+    "characters that hide text, texts longer than a panel without a scroll bar, a\n"
+    "recording that cannot be played, and timings made for another recording.\n"
     "\n"
     "  --fix    rewrite texts saved as UTF-8 or Unicode in Windows-1250 (Central\n"
     "           European), keeping each original beside it as NAME.utf-8 (or .utf-16,\n"
@@ -47,7 +50,7 @@ const char help[] =
     "  --timings  listen to poslech/audio.mp3 with the speech recogniser PocketSphinx\n"
     "           and write poslech/audio.vtt, the times of the transcript's sentences that\n"
     "           the Listening window lights while the recording plays; never over a file\n"
-    "           that is there\n"
+    "           that is there; not with --fix\n"
     "  --       end of the options: what follows is the folder\n"
     "  --help   show this text\n"
     "\n"
@@ -58,7 +61,9 @@ const char help[] =
     "  0  every file will show as meant\n"
     "  1  at least one line needs the teacher's attention\n"
     "  2  the folder cannot be read, the command line is wrong, or the report could\n"
-    "     not be written\n";
+    "     not be written\n"
+    "With --timings: 0 the timings are written, 1 they are not (the line says why),\n"
+    "2 PocketSphinx is not installed or the command line is wrong.\n";
 
 // A line of the report; the whole of it, whatever characters it holds.
 void print(FILE *stream, const QString &line)
@@ -104,6 +109,11 @@ QString sampleFolder()
 
 int main(int argc, char *argv[])
 {
+#ifdef SIGPIPE
+    // A reader that goes away (soravin-check | head) is a report not written: the write fails,
+    // and the check says so and exits 2, instead of ending without a word.
+    std::signal(SIGPIPE, SIG_IGN);
+#endif
     DataCheckOptions options;
     // The folder is the file system's own bytes, UTF-8 on Windows, whatever its letters.
     const QByteArrayList arguments = commandLineArguments(argc, argv);
@@ -128,6 +138,8 @@ int main(int argc, char *argv[])
             timings = true;
         } else if (argument == QLatin1String("--help") || argument == QLatin1String("-h")) {
             std::fputs(help, stdout);
+            if (std::fflush(stdout) != 0 || std::ferror(stdout))
+                return outputFailed();
             return 0;
         } else if (argument.startsWith(u'-') && argument != QLatin1String("-")) {
             return wrongCommandLine(QStringLiteral("there is no option %1.").arg(argument));
@@ -138,6 +150,10 @@ int main(int argc, char *argv[])
             folder = arguments[i];
             folderGiven = true;
         }
+    }
+    if (options.fix && timings) {
+        return wrongCommandLine(QStringLiteral("--fix and --timings do not go together; run "
+                                               "soravin-check --fix first, then --timings."));
     }
     // The folder must be one that can be listed and entered: the program reads its files
     // relative to it.
@@ -179,8 +195,12 @@ int main(int argc, char *argv[])
     // The start-up reads' messages are the check's to word, not message boxes.
     Application->setMessageSink([](const QString &, const QString &) {});
     createWindowSet();
-    if (timings)
-        return makeTimings(options);
+    if (timings) {
+        const int status = makeTimings(options);
+        if (std::fflush(stdout) != 0 || std::ferror(stdout))
+            return outputFailed();
+        return status;
+    }
 
     const DataCheckReport report = checkDataFolder(options);
     for (const DataCheckReport::Line &line : report.lines)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "check/datacheck.h"
+#include "check/report.h"
 
 #include <QByteArray>
 #include <QString>

@@ -2,13 +2,13 @@
 
 #include "check/places.h"
 #include "check/wording.h"
+#include "text/codepage.h"
+#include "text/textdocument.h"
 #include "toolkit/controls.h"
 
 #include <algorithm>
 
 namespace {
-
-constexpr char ctrlZ = 26;
 
 // Carriage returns that the loader drops and that run two lines together: every one of a run
 // that no line feed ends. A run before a line feed runs nothing together.
@@ -52,6 +52,37 @@ QStringList loneReturns(const QByteArray &bytes, qsizetype end)
                      count == 1 ? QStringLiteral("stands") : QStringLiteral("stand"))};
 }
 
+// Words with "?" in place of letters, as an editor saves a text in an encoding that lacks
+// them (Czech letters typed on a Western European Windows, "dv? v?ci"): a "?" with a letter
+// right before it and right after it stands in no sentence.
+QString questionMarkLetters(QByteArrayView bytes)
+{
+    const QString text = decodeCp1250(bytes);
+    qsizetype count = 0;
+    qsizetype first = -1;
+    for (qsizetype i = 1; i + 1 < text.size(); ++i) {
+        if (text[i] != u'?' || !text[i - 1].isLetter() || !text[i + 1].isLetter())
+            continue;
+        if (first < 0)
+            first = i;
+        ++count;
+    }
+    if (first < 0)
+        return {};
+    qsizetype from = first;
+    while (from > 0 && (text[from - 1].isLetter() || text[from - 1] == u'?'))
+        --from;
+    qsizetype to = first;
+    while (to < text.size() && (text[to].isLetter() || text[to] == u'?'))
+        ++to;
+    const qsizetype line = text.first(first).count(u'\n') + 1;
+    return QStringLiteral("it has \"?\" in place of letters (%1, on %2: %3), as an editor saves "
+                          "letters that its encoding lacks, so the learner sees %3; type those "
+                          "letters again and save the text as Windows-1250 (Central European).")
+        .arg(count == 1 ? QStringLiteral("once") : QStringLiteral("%1 times").arg(number(count)),
+             lineNumber(line), quoted(text.mid(from, to - from)));
+}
+
 } // namespace
 
 QStringList textFindings(const QByteArray &bytes, const Place &place, const QString &sample,
@@ -60,7 +91,7 @@ QStringList textFindings(const QByteArray &bytes, const Place &place, const QStr
     QStringList findings;
     measurable = true;
     const bool blank = std::all_of(bytes.begin(), bytes.end(), [](char byte) {
-        return byte == ' ' || byte == '\t' || byte == '\r' || byte == '\n' || byte == ctrlZ;
+        return byte == ' ' || byte == '\t' || byte == '\r' || byte == '\n' || byte == endOfText;
     });
     if (blank) {
         findings << QStringLiteral("it holds no text, so ") + blankPanel(place) +
@@ -69,10 +100,10 @@ QStringList textFindings(const QByteArray &bytes, const Place &place, const QStr
         return findings;
     }
 
-    if (const qsizetype mark = bytes.indexOf(ctrlZ); mark >= 0) {
+    if (const qsizetype mark = bytes.indexOf(endOfText); mark >= 0) {
         const QByteArrayView after = QByteArrayView(bytes).sliced(mark + 1);
         const bool textAfter = std::any_of(after.begin(), after.end(), [](char byte) {
-            return byte != '\r' && byte != '\n' && byte != ctrlZ;
+            return byte != '\r' && byte != '\n' && byte != endOfText;
         });
         if (textAfter) {
             findings << lineNumber(lineAt(bytes, mark)) +
@@ -82,7 +113,10 @@ QStringList textFindings(const QByteArray &bytes, const Place &place, const QStr
         }
     }
 
-    const qsizetype end = bytes.contains(ctrlZ) ? bytes.indexOf(ctrlZ) : bytes.size();
+    const qsizetype end = bytes.contains(endOfText) ? bytes.indexOf(endOfText) : bytes.size();
+    if (const QString marks = questionMarkLetters(QByteArrayView(bytes).first(end));
+        !marks.isEmpty())
+        findings << marks;
     if (const QStringList returns = loneReturns(bytes, end); !returns.isEmpty()) {
         findings << returns;
         measurable = false;

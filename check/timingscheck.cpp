@@ -1,17 +1,18 @@
 #include "check/timingscheck.h"
 
 #include "app/dataplaces.h"
-#include "common/datafiles.h"
+#include "check/places.h"
+#include "check/wording.h"
 #include "common/textloader.h"
-#include "common/timingsfile.h"
 #include "listening/unlisten.h"
+#include "text/datafiles.h"
 #include "text/datapath.h"
 #include "text/inouterror.h"
+#include "text/timingsfile.h"
 #include "toolkit/controls.h"
 #include "toolkit/tmediaplayer.h"
 
 #include <QFile>
-#include <QRegularExpression>
 
 #include <algorithm>
 #include <optional>
@@ -21,21 +22,10 @@ namespace {
 // More than this share of the cues not found in the transcript: it was changed since the
 // timings were made, rather than a sentence or two mistyped.
 constexpr double changedTranscriptShare = 0.5;
-
-QString folderWord(const QString &folder)
-{
-    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_./~+-]+$"));
-    if (folder.isEmpty() || plain.match(folder).hasMatch())
-        return folder;
-    QString quoted = folder;
-    return u'\'' + quoted.replace(u'\'', QStringLiteral("'\\''")) + u'\'';
-}
-
-QString minutesAndSecondsOf(qint64 ms)
-{
-    const qint64 seconds = ms / 1000;
-    return QStringLiteral("%1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, QLatin1Char('0'));
-}
+// How far the last sentence may end after the recording's end (its last frame, rounded), and
+// the longest silence or music after the last sentence.
+constexpr qint64 endAllowanceMs = 1000;
+constexpr qint64 silenceAfterMs = 20000;
 
 } // namespace
 
@@ -47,15 +37,12 @@ void checkTimings(const DataCheckOptions &options, DataCheckReport &report)
     // The timings are a file the program reads like the texts, so they count among the files
     // checked.
     ++report.filesChecked;
-    QString path = QFile::decodeName(timings.localPath);
-    if (path.startsWith(QStringLiteral("./")))
-        path.remove(0, 2);
+    const QString path = shownPath(timings.localPath);
     const QString unlit = QStringLiteral("the learner sees no sentence of the transcript lit "
                                          "while the recording plays");
     const QString makeAgain =
         QStringLiteral("delete it and make the timings again with soravin-check --timings %1")
-            .arg(folderWord(options.folder))
-            .trimmed();
+            .arg(shellWord(options.folder));
     auto add = [&](const QString &finding) {
         report.lines.append({path + QStringLiteral(": ") + finding + u'.'});
     };
@@ -98,7 +85,26 @@ void checkTimings(const DataCheckOptions &options, DataCheckReport &report)
                                "recording: ")
                     .arg(past)
                     .arg(reading.cues.size())
-                    .arg(minutesAndSecondsOf(length)) +
+                    .arg(minutesAndSeconds(length)) +
+                makeAgain);
+            return;
+        }
+        // Timings made for a recording of other length: their last sentence ends after this
+        // one does, or long before it (a recording has a few seconds of silence or music
+        // after its last words, never a minute).
+        const qint64 lastEnd =
+            std::max_element(reading.cues.cbegin(), reading.cues.cend(),
+                             [](const TCue &a, const TCue &b) { return a.endMs < b.endMs; })
+                ->endMs;
+        const bool endsAfter = lastEnd > length + endAllowanceMs;
+        const bool endsLongBefore = length - lastEnd > std::max(silenceAfterMs, length / 10);
+        if (endsAfter || endsLongBefore) {
+            add(QStringLiteral("its last sentence ends at %1, %2 the recording's end (%3), so the "
+                               "learner sees the sentences lit at the wrong times; these timings "
+                               "are for another recording: ")
+                    .arg(minutesAndSeconds(lastEnd),
+                         endsAfter ? QStringLiteral("after") : QStringLiteral("long before"),
+                         minutesAndSeconds(length)) +
                 makeAgain);
             return;
         }
@@ -116,7 +122,7 @@ void checkTimings(const DataCheckOptions &options, DataCheckReport &report)
                            "changed since the timings were made, so ")
                 .arg(places.size())
                 .arg(reading.cues.size())
-                .arg(QString::fromLatin1(DataFiles::transcript.path).replace(u'\\', u'/')) +
+                .arg(programPathShown(DataFiles::transcript.path)) +
             QStringLiteral("the learner sees most sentences not lit while the recording plays; ") +
             makeAgain);
         return;

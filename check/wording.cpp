@@ -1,5 +1,6 @@
 #include "check/wording.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLocale>
 #include <QStringList>
@@ -60,11 +61,44 @@ QString characterText(char32_t character)
     return QString::fromUcs4(&character, 1);
 }
 
+QString characterNamed(char32_t character)
+{
+    switch (QChar::category(character)) {
+    case QChar::Other_Format:
+    case QChar::Other_Control:
+    case QChar::Separator_Line:
+    case QChar::Separator_Paragraph:
+    case QChar::Separator_Space:
+    case QChar::Mark_NonSpacing:
+    case QChar::Mark_Enclosing:
+        if (character != U' ') {
+            return QStringLiteral("invisible U+") +
+                   QString::number(quint32(character), 16).toUpper().rightJustified(4, u'0');
+        }
+        break;
+    default:
+        break;
+    }
+    return quoted(characterText(character));
+}
+
 QString shownPath(QByteArray localPath)
 {
     if (localPath.startsWith("./"))
         localPath.remove(0, 2);
     return QFile::decodeName(localPath);
+}
+
+QByteArray absolutePath(QByteArray localPath)
+{
+    if (localPath.startsWith('/'))
+        return localPath;
+    if (localPath.startsWith("./"))
+        localPath.remove(0, 2);
+    QByteArray folder = QFile::encodeName(QDir::currentPath());
+    if (!folder.endsWith('/'))
+        folder += '/';
+    return folder + localPath;
 }
 
 QString shellWord(const QByteArray &path)

@@ -22,8 +22,14 @@ QString listed(const QStringList &items);
 // The line of the text that position lies in, counting from 1.
 qsizetype lineAt(QByteArrayView bytes, qsizetype position);
 QString characterText(char32_t character);
+// A character as the teacher can find it: in quotes, or where it shows as nothing (a blank of
+// no width, a mark of direction, a control character) by its code, "invisible U+200B".
+QString characterNamed(char32_t character);
 // A path on this file system as the teacher sees it in the folder: "texty/teorie.txt".
 QString shownPath(QByteArray localPath);
+// A path in the data folder (the current folder) from the file system's root, for a command
+// that runs wherever it is pasted.
+QByteArray absolutePath(QByteArray localPath);
 // A path as it is typed in a shell, so that the line pasted into a shell runs: as it is when
 // it holds only letters, digits and "/._-", else in single quotes, with bytes that are no
 // UTF-8 and control characters written as $'\xNN'.

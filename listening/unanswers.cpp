@@ -1,8 +1,8 @@
 #include "listening/unanswers.h"
 
-#include "common/datafiles.h"
 #include "common/look.h"
 #include "common/textloader.h"
+#include "text/datafiles.h"
 
 TFormAnswers *FormAnswers = nullptr;
 

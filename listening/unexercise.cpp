@@ -1,9 +1,9 @@
 #include "listening/unexercise.h"
 
-#include "common/datafiles.h"
 #include "common/look.h"
 #include "common/textloader.h"
 #include "listening/unanswers.h"
+#include "text/datafiles.h"
 
 TFormExercise *FormExercise = nullptr;
 

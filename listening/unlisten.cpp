@@ -1,13 +1,13 @@
 #include "listening/unlisten.h"
 
-#include "common/datafiles.h"
 #include "common/handlersteps.h"
 #include "common/look.h"
 #include "common/textloader.h"
-#include "common/timingsfile.h"
 #include "listening/unexercise.h"
 #include "media/recordingdevice.h"
+#include "text/datafiles.h"
 #include "text/datapath.h"
+#include "text/timingsfile.h"
 
 #include <QFile>
 

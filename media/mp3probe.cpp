@@ -236,6 +236,62 @@ qint64 framesPromised(RegularFile &file, off_t first)
     return -1;
 }
 
+// Whether the file begins as a sound file of another kind (after any ID3v2 tags): the
+// library, searching its sound data for frames, may find some there, and a few thousand of
+// them in minutes of sound. A RIFF/WAVE file counts unless its format is MPEG audio (0x50,
+// 0x55), whose data are frames that the library plays.
+bool otherContainer(RegularFile &file, off_t from)
+{
+    unsigned char head[16] = {};
+    if (!readAt(file, from, reinterpret_cast<char *>(head), sizeof head))
+        return false;
+    const auto starts = [&head](const char *magic, size_t size, size_t at = 0) {
+        return std::memcmp(head + at, magic, size) == 0;
+    };
+    if (starts("RIFF", 4)) {
+        if (!starts("WAVE", 4, 8))
+            return !starts("RMP3", 4, 8);
+        // The chunks after the form's name, to the format's.
+        off_t at = from + 12;
+        for (int chunks = 0; chunks < 64; ++chunks) {
+            char chunk[10];
+            if (!readAt(file, at, chunk, sizeof chunk))
+                return true;
+            if (std::memcmp(chunk, "fmt ", 4) == 0) {
+                const int format = uchar(chunk[8]) | uchar(chunk[9]) << 8;
+                return format != 0x50 && format != 0x55;
+            }
+            const quint32 size = littleEndian32(chunk + 4);
+            at += off_t(8 + size + (size & 1));
+        }
+        return true;
+    }
+    static const struct
+    {
+        const char *magic;
+        size_t size;
+        size_t at;
+    } others[] = {
+        {"OggS", 4, 0},                             // Ogg Vorbis, Opus
+        {"fLaC", 4, 0},                             // FLAC
+        {"FORM", 4, 0},                             // AIFF, AIFC
+        {"ftyp", 4, 4},                             // MP4, M4A
+        {"\x1a\x45\xdf\xa3", 4, 0},                 // Matroska, WebM
+        {"\x30\x26\xb2\x75\x8e\x66\xcf\x11", 8, 0}, // Windows Media
+        {"#!AMR", 5, 0},                            // AMR
+        {"caff", 4, 0},                             // Core Audio
+        {".snd", 4, 0},                             // Sun audio
+        {"wvpk", 4, 0},                             // WavPack
+        {"MAC ", 4, 0},                             // Monkey's Audio
+        {"MThd", 4, 0},                             // MIDI
+    };
+    for (const auto &other : others) {
+        if (starts(other.magic, other.size, other.at))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 bool mpg123Ready()
@@ -259,6 +315,12 @@ Mp3Probe probeMp3(const QString &path)
     const off_t fileSize = off_t(file.size());
     if (fileSize == 0) {
         probe.result = Result::Empty;
+        return probe;
+    }
+
+    // Sound of another format saved under the recording's name.
+    if (otherContainer(file, afterLeadingTags(file))) {
+        probe.result = Result::NotMp3;
         return probe;
     }
 

@@ -1,10 +1,10 @@
 #include "reading/unread.h"
 
-#include "common/datafiles.h"
 #include "common/handlersteps.h"
 #include "common/look.h"
 #include "common/textloader.h"
 #include "reading/unkw.h"
+#include "text/datafiles.h"
 
 TFormRead *FormRead = nullptr;
 

@@ -80,10 +80,11 @@ sample() {
 mkdir -p "$work/empty"
 run_case empty 7
 
-# Pipes in place of a text and the recording, and a symbolic link that points at itself.
+# Pipes in place of a text, the recording and its timings, and a symbolic link that points at
+# itself.
 sample pipes
-rm "$work/pipes/texty/teorie.txt" "$work/pipes/poslech/audio.mp3"
-mkfifo "$work/pipes/texty/teorie.txt" "$work/pipes/poslech/audio.mp3"
+rm "$work/pipes/texty/teorie.txt" "$work/pipes/poslech/audio.mp3" "$work/pipes/poslech/audio.vtt"
+mkfifo "$work/pipes/texty/teorie.txt" "$work/pipes/poslech/audio.mp3" "$work/pipes/poslech/audio.vtt"
 rm "$work/pipes/texty/results2.txt"
 ln -s results2.txt "$work/pipes/texty/results2.txt"
 run_case pipes 3

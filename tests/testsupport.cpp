@@ -56,23 +56,31 @@ InDataFolder::~InDataFolder()
     QDir::setCurrent(m_previous);
 }
 
+void fixtureFailed(const QString &what)
+{
+    qFatal("the test's data folder cannot be made: %s", qPrintable(what));
+}
+
 DataFolder::DataFolder()
 {
-    QVERIFY2(m_dir.isValid(), "no temporary folder");
+    if (!m_dir.isValid())
+        fixtureFailed(QStringLiteral("no temporary folder (") + m_dir.errorString() + u')');
 }
 
 void DataFolder::write(const QString &relativePath, const QByteArray &bytes)
 {
     const QString full = m_dir.filePath(relativePath);
-    QDir().mkpath(QFileInfo(full).path());
+    if (!QDir().mkpath(QFileInfo(full).path()))
+        fixtureFailed(QStringLiteral("no folder for ") + full);
     QFile file(full);
-    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(full));
-    QCOMPARE(file.write(bytes), bytes.size());
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush())
+        fixtureFailed(full + QStringLiteral(": ") + file.errorString());
 }
 
 void DataFolder::makeFolder(const QString &relativePath)
 {
-    QVERIFY(QDir().mkpath(m_dir.filePath(relativePath)));
+    if (!QDir().mkpath(m_dir.filePath(relativePath)))
+        fixtureFailed(m_dir.filePath(relativePath));
 }
 
 void DataFolder::writeStartupFiles()
@@ -84,7 +92,8 @@ void DataFolder::writeStartupFiles()
         }
     }
     QFile recording(QStringLiteral(SORAVIN_SOURCE_DIR "/data/poslech/audio.mp3"));
-    QVERIFY(recording.open(QIODevice::ReadOnly));
+    if (!recording.open(QIODevice::ReadOnly))
+        fixtureFailed(recording.fileName() + QStringLiteral(": ") + recording.errorString());
     write("poslech/audio.mp3", recording.readAll());
 }
 
@@ -96,12 +105,9 @@ void DataFolder::copySampleData()
     while (it.hasNext()) {
         const QString from = it.next();
         const QString to = m_dir.filePath(sample.relativeFilePath(from));
-        if (it.fileInfo().isDir()) {
-            QVERIFY(QDir().mkpath(to));
-        } else {
-            QVERIFY(QDir().mkpath(QFileInfo(to).path()));
-            QVERIFY2(QFile::copy(from, to), qPrintable(to));
-        }
+        if (it.fileInfo().isDir() ? !QDir().mkpath(to)
+                                  : !QDir().mkpath(QFileInfo(to).path()) || !QFile::copy(from, to))
+            fixtureFailed(to);
     }
 }
 

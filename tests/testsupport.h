@@ -23,6 +23,12 @@ private:
 };
 
 // A data folder made by a test: files with exact bytes under a temporary folder.
+// A fixture that cannot be made stops the test program at once, saying what could not be
+// made: the checks after it would only fail for the wrong reason, or pass.
+[[noreturn]] void fixtureFailed(const QString &what);
+
+// A data folder made by a test in a temporary folder of its own; each helper that cannot
+// make what it is asked for stops the test (fixtureFailed).
 class DataFolder
 {
 public:

@@ -1,10 +1,12 @@
 // soravin-check run as a teacher runs it: in data folders with one fault each, in the sample
 // folder, with --fix, and on a folder that cannot be read.
+#include "check/aligner.h"
+#include "check/languagemodel.h"
 #include "check/timingsmaker.h"
-#include "common/datafiles.h"
 #include "encodingcorpus.h"
 #include "testsupport.h"
 #include "text/codepage.h"
+#include "text/datafiles.h"
 #include "text/timings.h"
 
 #include <QDir>
@@ -61,10 +63,13 @@ CheckRun runCheck(const QStringList &arguments, const QString &folder)
     return run;
 }
 
+// A file of the sample folder; one that cannot be read stops the test.
 QByteArray sampleBytes(const QString &relativePath)
 {
     QFile file(QStringLiteral(SORAVIN_SOURCE_DIR "/data/") + relativePath);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    if (!file.open(QIODevice::ReadOnly))
+        fixtureFailed(file.fileName() + QStringLiteral(": ") + file.errorString());
+    return file.readAll();
 }
 
 QString localName(const char *programPath)
@@ -239,6 +244,7 @@ private slots:
     void fixConvertsUnicode_data();
     void fixConvertsUnicode();
     void fixKeepsModeAndDates();
+    void fixLeavesAWebPage();
     void fixWritesOnlyInTheFolder_data();
     void fixWritesOnlyInTheFolder();
     void fixThatFailsLeavesNothing_data();
@@ -261,6 +267,12 @@ private slots:
     void timings();
     void sentencesTimedByWhatWasHeard_data();
     void sentencesTimedByWhatWasHeard();
+    void alignmentGround_data();
+    void alignmentGround();
+    void timingsRefused_data();
+    void timingsRefused();
+    void timingsInterrupted_data();
+    void timingsInterrupted();
     void transcriptModelIsAProbability_data();
     void transcriptModelIsAProbability();
     void timingsFromTheRecording_data();
@@ -372,7 +384,8 @@ void TestCheck::oneFault_data()
         << exactly("texty/teorie.txt: the program may not read it (Permission denied), so " +
                    theoryAtStart.arg("File access denied.") +
                    "; make it readable for everyone, for example with chmod a+r "
-                   "texty/teorie.txt.")
+                   "{folder}/texty/teorie.txt.")
+               .replace("\\{folder\\}", "{folder}")
         << 1 << 1;
     QTest::newRow("folder the program may not open")
         << "texty/reading"
@@ -381,7 +394,8 @@ void TestCheck::oneFault_data()
                    "texty/reading (Permission denied), so when the learner presses \"School "
                    "system\" in the window \"Reading\", the program shows \"File access denied.\" "
                    "in the middle of the lesson; make the folder readable for everyone, for "
-                   "example with chmod a+rx texty/reading.")
+                   "example with chmod a+rx {folder}/texty/reading.")
+               .replace("\\{folder\\}", "{folder}")
         << 1 << 1;
     // A name close to the program's, which the teacher's own text most likely has.
     QTest::newRow("name with its extension typed twice")
@@ -412,6 +426,61 @@ void TestCheck::oneFault_data()
                    "the window \"UoE task 1\", the program shows \"File not found.\" in the "
                    "middle of the lesson; rename \"texty/cvičení dve.txt\" to \"cviceni "
                    "dve.txt\".")
+        << 1 << 1;
+    // Blanks, underscores and case as editors and copies change them.
+    for (const auto &[program, teachers] :
+         {std::pair{"texty/teorie.txt", "texty/teorie .txt"},
+          std::pair{"texty/cviceni dve.txt", "texty/cviceni_dve.txt"},
+          std::pair{"texty/Listening/Glossary2.txt", "texty/Listening/Glossary 2.txt"},
+          std::pair{"texty/Listening/questions listening.txt",
+                    "texty/Listening/Questions_Listening.txt"}}) {
+        QTest::addRow("name near: %s", teachers)
+            << program << "rename" << QByteArray(teachers)
+            << QRegularExpression::escape(QString::fromLatin1(program)) +
+                   ": the file is missing, but " +
+                   QRegularExpression::escape(QStringLiteral("\"%1\" is there, a name close to "
+                                                             "it, so ")
+                                                  .arg(QString::fromLatin1(teachers))) +
+                   ".*" +
+                   QRegularExpression::escape(
+                       QStringLiteral("; rename \"%1\" to \"%2\".")
+                           .arg(QString::fromLatin1(teachers),
+                                QString::fromLatin1(program).section(u'/', -1)))
+            << 1 << 1;
+    }
+    // A name with Czech letters unpacked from a ZIP file made on Windows: its bytes are in the
+    // DOS code page.
+    QTest::newRow("name in CP852 from a ZIP file")
+        << "texty/cviceni dve.txt"
+        << "rename"
+        << QByteArray("texty/cvi\x9f"
+                      "en\xa1 dv\xd8.txt")
+        << exactly("texty/cviceni dve.txt: the file is missing, but \"texty/cvičení dvě.txt\" "
+                   "is there, a name close to it in the code page CP852 (as a ZIP file made on "
+                   "Windows gives it), so when the learner presses \"Exercise\" in the window "
+                   "\"UoE task 1\", the program shows \"File not found.\" in the middle of the "
+                   "lesson; rename it to \"cviceni dve.txt\", for example with mv "
+                   "$'{folder}/texty/cvi\\x9fen\\xa1 dv\\xd8.txt' '{folder}/texty/cviceni "
+                   "dve.txt'.")
+               .replace("\\{folder\\}", "{folder}")
+        << 1 << 1;
+    QTest::newRow("a text left in another folder")
+        << "texty/reading/Kinder.txt"
+        << "rename" << QByteArray("texty/Kinder.txt")
+        << exactly("texty/reading/Kinder.txt: the file is missing, but \"texty/Kinder.txt\" is "
+                   "there, in another folder, so when the learner presses \"Pre - Primary "
+                   "school\" in the window \"Reading\", the program shows \"File not found.\" "
+                   "in the middle of the lesson; move \"texty/Kinder.txt\" into the folder "
+                   "\"texty/reading\".")
+        << 1 << 1;
+    QTest::newRow("a text left in another folder, in lower case")
+        << "texty/reading/Kinder.txt"
+        << "rename" << QByteArray("kinder.txt")
+        << exactly("texty/reading/Kinder.txt: the file is missing, but \"kinder.txt\" is "
+                   "there, in another folder, so when the learner presses \"Pre - Primary "
+                   "school\" in the window \"Reading\", the program shows \"File not found.\" "
+                   "in the middle of the lesson; move \"kinder.txt\" into the folder "
+                   "\"texty/reading\".")
         << 1 << 1;
     QTest::newRow("a text under two letter cases")
         << "texty/Teorie.txt"
@@ -679,6 +748,66 @@ void TestCheck::oneFault_data()
                    "European).")
         << 1 << 1;
 
+    // A right text with one stray byte: the byte is named, not the line as pasted in from
+    // another encoding.
+    QTest::newRow("one byte that Windows-1250 does not have, after a word")
+        << "texty/Listening/Glossary1.txt"
+        << "write"
+        << QByteArray("Glossary\r\nannouncements\x81\r\nPr\xF8\xEDli\x9A \xE8ern\xFD\r\n")
+        << exactly("texty/Listening/Glossary1.txt: line 2 holds a character that Windows-1250 "
+                   "does not have, so the learner sees nothing there; delete it, or type again "
+                   "the letter meant there.")
+        << 1 << 1;
+
+    // Czech letters typed on a Western European Windows and saved in its encoding, which
+    // writes "?" for each letter it lacks.
+    QTest::newRow("letters saved as question marks")
+        << "texty/teorie.txt"
+        << "write" << QByteArray("Theory\r\nDv? v?ci jsou d?le?it?.\r\n")
+        << exactly("texty/teorie.txt: it has \"?\" in place of letters (3 times, on line 2: "
+                   "\"v?ci\"), as an editor saves letters that its encoding lacks, so the "
+                   "learner sees \"v?ci\"; type those letters again and save the text as "
+                   "Windows-1250 (Central European).")
+        << 1 << 1;
+    QTest::newRow("question marks of questions")
+        << "texty/teorie.txt"
+        << "write" << QByteArray("Is it? Yes, it is. What?\r\n\"Why?\" (Who?)\r\n") << QString()
+        << 0 << 0;
+    QTest::newRow("a web page saved as a text")
+        << "texty/teorie.txt"
+        << "write"
+        << QByteArray("<!DOCTYPE html>\r\n<html><body><p>Teorie \xC5\xA1kola</p></body></html>\r\n")
+        << exactly("texty/teorie.txt: it is an HTML document, not plain text, so the learner "
+                   "sees its tags, such as \"<!DOCTYPE html>\"; open it in the program that made "
+                   "it and save it as plain text in Windows-1250 (Central European).")
+        << 1 << 1;
+    QTest::newRow("a web page without its doctype")
+        << "texty/teorie.txt"
+        << "write" << QByteArray("\xEF\xBB\xBF  <HTML>\n<HEAD><TITLE>Teorie</TITLE></HEAD>\n")
+        << exactly("texty/teorie.txt: it is an HTML document, not plain text, so the learner "
+                   "sees its tags, such as \"<HTML>\"; open it in the program that made it and "
+                   "save it as plain text in Windows-1250 (Central European).")
+        << 1 << 1;
+    QTest::newRow("an invisible character that Windows-1250 does not have")
+        << "texty/results2.txt"
+        << "write" << QByteArray("Jedna\xE2\x80\x8B dv\xC4\x9B\r\n")
+        << exactly("texty/results2.txt: it is saved as UTF-8, so the learner sees \"Ä›\" in "
+                   "place of \"ě\", and odd characters in place of every other letter with an "
+                   "accent; Windows-1250 has no invisible U+200B (line 1), so replace it and then "
+                   "save the file as Windows-1250 (Central European).")
+        << 1 << 1;
+    // A UTF-8 text whose garbled letters, two characters each, make its lines wrap: once saved
+    // in Windows-1250 it fits its panel, so the panel is not said to be too small.
+    QTest::newRow("a UTF-8 text that fits once saved in Windows-1250")
+        << "texty/results2.txt"
+        << "write" << QStringLiteral("Žluťoučký kůň úpěl ďábelské ódy.\r\n").repeated(4).toUtf8()
+        << exactly("texty/results2.txt: it is saved as UTF-8, so the learner sees \"Ĺ˝\" in "
+                   "place of \"Ž\", and odd characters in place of every other letter with an "
+                   "accent; save it as Windows-1250 (Central European), or run soravin-check "
+                   "--fix {folder}.")
+               .replace("\\{folder\\}", "{folder}")
+        << 1 << 1;
+
     // Texts that do not show as typed.
     QTest::newRow("empty text")
         << "texty/Listening/ANSWERS.txt"
@@ -732,8 +861,8 @@ void TestCheck::oneFault_data()
         << "texty/teorie.txt"
         << "write" << QByteArray("One\x83\r\nTwo\x1a\r\nThree\r\n")
         << exactly("texty/teorie.txt: line 1 holds a character that Windows-1250 does not "
-                   "have, so the learner sees nothing there; the file may be in another "
-                   "encoding, so save it as Windows-1250 (Central European).")
+                   "have, so the learner sees nothing there; delete it, or type again the "
+                   "letter meant there.")
         << 2 << 1;
     QTest::newRow("line longer than a panel shows")
         << "texty/reading/Kinder.txt"
@@ -807,6 +936,19 @@ void TestCheck::oneFault_data()
                    "program shows \"The recording is not an MP3 file.\"" +
                    playerGrey + "save the recording in MP3 format under this name.")
         << 1 << 1;
+    // Sound data that the library would take for frames, in a file of another format.
+    for (const auto &[kind, head] :
+         {std::pair{"WAV", QByteArray("RIFF\x24\0\0\0WAVEfmt \x10\0\0\0\x01\0\x01\0", 24)},
+          std::pair{"Ogg", QByteArray("OggS\0\x02", 6) + QByteArray(22, '\0')},
+          std::pair{"FLAC", QByteArray("fLaC\0\0\0\x22", 8) + QByteArray(34, '\0')}}) {
+        QTest::addRow("recording: %s whose sound data look like frames", kind)
+            << "poslech/audio.mp3"
+            << "write" << head + sampleBytes("poslech/audio.mp3")
+            << exactly("poslech/audio.mp3: the file is not an MP3 recording, so at every start "
+                       "the program shows \"The recording is not an MP3 file.\"" +
+                       playerGrey + "save the recording in MP3 format under this name.")
+            << 1 << 1;
+    }
     QTest::newRow("recording with a stray byte after its tag")
         << "poslech/audio.mp3"
         << "write" << sampleBytes("poslech/audio.mp3") + "X" << QString() << 0 << 0;
@@ -1073,6 +1215,23 @@ void TestCheck::fixKeepsModeAndDates()
     QCOMPARE(fileBytes(QFile::decodeName(path)), QByteArray("Spr\xE1vn\xEC\r\n"));
 }
 
+// A web page saved as a text in UTF-8 is no text to rewrite: --fix leaves it as it is.
+void TestCheck::fixLeavesAWebPage()
+{
+    DataFolder folder;
+    writeSoundFolder(folder);
+    const QByteArray page =
+        "<!DOCTYPE html>\r\n<html><body><p>Teorie \xC5\xA1kola</p></body></html>\r\n";
+    folder.write("texty/teorie.txt", page);
+    const QStringList before = filesUnder(folder.path());
+    const CheckRun run = runCheck({QStringLiteral("--fix")}, folder.path());
+    QCOMPARE(run.status, 1);
+    QCOMPARE(fileBytes(folder.path() + "/texty/teorie.txt"), page);
+    QCOMPARE(filesUnder(folder.path()), before);
+    QVERIFY2(run.lines.filter(QStringLiteral("HTML document")).size() == 1,
+             qPrintable(run.lines.join(u'\n')));
+}
+
 void TestCheck::fixWritesOnlyInTheFolder_data()
 {
     // What stands in the folder: "link" to a text outside it, "folder link" for the folder
@@ -1202,6 +1361,15 @@ void TestCheck::commandLine_data()
     QTest::newRow("folder after the end of the options")
         << QStringList{"--", "--fix"} << 2
         << QStringList{"soravin-check: cannot read the folder --fix: No such file or directory"};
+    QTest::newRow("--fix with --timings")
+        << QStringList{"--fix", "--timings"} << 2
+        << QStringList{"soravin-check: --fix and --timings do not go together; run "
+                       "soravin-check --fix first, then --timings.",
+                       "usage: soravin-check [--fix | --timings] [--] [FOLDER]"};
+    QTest::newRow("--timings with --fix")
+        << QStringList{"--timings", "--fix", "."} << 2
+        << QStringList{"soravin-check: --fix and --timings do not go together; run "
+                       "soravin-check --fix first, then --timings."};
     QTest::newRow("two folders")
         << QStringList{"one", "two"} << 2
         << QStringList{"soravin-check: give one folder only, not both one and two.",
@@ -1329,15 +1497,22 @@ void TestCheck::fixOfferedOnlyWhereItActs()
 
 void TestCheck::reportThatCannotBeWritten_data()
 {
-    // Where the report goes: a "full" device, or a "closed pipe" with SIGPIPE ignored.
+    // Where the report goes: a "full" device, or a "closed pipe" with SIGPIPE ignored, or
+    // with SIGPIPE as a shell leaves it ("closed pipe, signalled"), as in soravin-check | head.
     QTest::addColumn<QString>("output");
-    QTest::newRow("full device") << "full";
-    QTest::newRow("closed pipe") << "closed pipe";
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("full device") << "full" << QStringList();
+    QTest::newRow("closed pipe") << "closed pipe" << QStringList();
+    QTest::newRow("closed pipe, signalled") << "closed pipe, signalled" << QStringList();
+    QTest::newRow("help to a full device") << "full" << QStringList{"--help"};
+    QTest::newRow("help to a closed pipe, signalled")
+        << "closed pipe, signalled" << QStringList{"--help"};
 }
 
 void TestCheck::reportThatCannotBeWritten()
 {
     QFETCH(QString, output);
+    QFETCH(QStringList, arguments);
     DataFolder folder;
     writeSoundFolder(folder);
     QProcess process;
@@ -1349,12 +1524,13 @@ void TestCheck::reportThatCannotBeWritten()
         QVERIFY(::pipe(pipeEnds) == 0);
         ::close(pipeEnds[0]);
         const int writeEnd = pipeEnds[1];
-        process.setChildProcessModifier([writeEnd] {
-            ::signal(SIGPIPE, SIG_IGN);
+        const bool ignored = output == "closed pipe";
+        process.setChildProcessModifier([writeEnd, ignored] {
+            ::signal(SIGPIPE, ignored ? SIG_IGN : SIG_DFL);
             ::dup2(writeEnd, STDOUT_FILENO);
         });
     }
-    process.start(checkProgram(), {});
+    process.start(checkProgram(), arguments);
     const bool finished = process.waitForFinished(60000);
     if (pipeEnds[1] >= 0)
         ::close(pipeEnds[1]);
@@ -1482,6 +1658,8 @@ void TestCheck::timings_data()
     // The line the check prints, as a pattern in which {folder} stands for the data folder;
     // empty when the folder passes.
     QTest::addColumn<QString>("line");
+    // The recording's length, a tone made by sox.
+    QTest::addColumn<int>("recordingSeconds");
 
     const QByteArray matching = "WEBVTT\n\n00:01.000 --> 00:02.000\nOne sentence here.\n\n"
                                 "00:03.000 --> 00:04.000\nTwo sentence there.\n\n"
@@ -1489,53 +1667,90 @@ void TestCheck::timings_data()
     const QString unlit = QStringLiteral("the learner sees no sentence of the transcript lit while "
                                          "the recording plays; delete it and make the timings "
                                          "again with soravin-check --timings {folder}\\.");
-    QTest::newRow("no timings: as ever") << QByteArray() << QString();
-    QTest::newRow("timings of every sentence") << matching << QString();
+    QTest::newRow("no timings: as ever") << QByteArray() << QString() << 8;
+    QTest::newRow("timings of every sentence") << matching << QString() << 8;
     QTest::newRow("empty file")
         << QByteArray() + ""
         << "poslech/audio\\.vtt: it is not a WebVTT file of timings \\(line 1 "
            "is not as WebVTT writes it\\), so " +
-               unlit;
+               unlit
+        << 8;
     QTest::newRow("subtitles of another kind")
         << QByteArray("1\n00:00:01,000 --> 00:00:02,000\nOne sentence here.\n")
         << "poslech/audio\\.vtt: it is not a WebVTT file of timings \\(line 1 is not as WebVTT "
            "writes it\\), so " +
-               unlit;
+               unlit
+        << 8;
     QTest::newRow("times backwards")
         << QByteArray("WEBVTT\n\n00:03.000 --> 00:04.000\nTwo sentence there.\n\n"
                       "00:01.000 --> 00:02.000\nOne sentence here.\n")
-        << "poslech/audio\\.vtt: its times go backwards at line 6, so " + unlit;
+        << "poslech/audio\\.vtt: its times go backwards at line 6, so " + unlit << 8;
     QTest::newRow("no cues") << QByteArray("WEBVTT\n")
-                             << "poslech/audio\\.vtt: it holds no timed sentence, so " + unlit;
+                             << "poslech/audio\\.vtt: it holds no timed sentence, so " + unlit << 8;
     QTest::newRow("past the recording's end")
         << matching + "\n59:00.000 --> 59:01.000\nThree!\n"
         << QStringLiteral("poslech/audio\\.vtt: 1 of its 4 sentences start after the recording's "
                           "end \\([0-9]+:[0-9]{2}\\), so the learner never sees them lit; these "
                           "timings are for another recording: delete it and make the timings "
-                          "again with soravin-check --timings {folder}\\.");
+                          "again with soravin-check --timings {folder}\\.")
+        << 8;
     QTest::newRow("a sentence not in the transcript")
         << QByteArray(matching).replace("Two sentence there.", "Two sentences there.")
         << QStringLiteral("poslech/audio\\.vtt: 1 of its 3 sentences are not found in the "
                           "transcript \\(the first: \"Two sentences there\\.\"\\), so the learner "
                           "sees them not lit while the recording plays; correct their words in "
                           "the timings to match the transcript, or delete it and make the "
-                          "timings again with soravin-check --timings {folder}\\.");
+                          "timings again with soravin-check --timings {folder}\\.")
+        << 8;
     QTest::newRow("a transcript changed since")
         << QByteArray(matching).replace("One", "Una").replace("Two", "Dos")
         << QStringLiteral("poslech/audio\\.vtt: only 1 of its 3 sentences are found in the "
                           "transcript texty/Listening/ListeningText\\.txt, which was changed "
                           "since the timings were made, so the learner sees most sentences not "
                           "lit while the recording plays; delete it and make the timings again "
-                          "with soravin-check --timings {folder}\\.");
+                          "with soravin-check --timings {folder}\\.")
+        << 8;
+    // Old timings left with a new recording of the transcript: their sentences end long before
+    // the recording does, or after it.
+    QTest::newRow("sentences ending long before the recording's end")
+        << matching
+        << QStringLiteral("poslech/audio\\.vtt: its last sentence ends at 0:06, long before the "
+                          "recording's end \\(1:00\\), so the learner sees the sentences lit at "
+                          "the wrong times; these timings are for another recording: delete it "
+                          "and make the timings again with soravin-check --timings {folder}\\.")
+        << 60;
+    QTest::newRow("the sample's timings with a longer recording")
+        << sampleBytes(QStringLiteral("poslech/audio.vtt"))
+        << QStringLiteral("poslech/audio\\.vtt: its last sentence ends at 3:26, long before the "
+                          "recording's end \\(4:08\\), so the learner sees the sentences lit at "
+                          "the wrong times; these timings are for another recording: delete it "
+                          "and make the timings again with soravin-check --timings {folder}\\.")
+        << 248;
+    QTest::newRow("a sentence ending after the recording's end")
+        << matching + "\n00:07.000 --> 00:12.000\nThree!\n"
+        << QStringLiteral("poslech/audio\\.vtt: its last sentence ends at 0:12, after the "
+                          "recording's end \\(0:08\\), so the learner sees the sentences lit at "
+                          "the wrong times; these timings are for another recording: delete it "
+                          "and make the timings again with soravin-check --timings {folder}\\.")
+        << 8;
 }
 
 void TestCheck::timings()
 {
     QFETCH(QByteArray, timings);
     QFETCH(QString, line);
+    QFETCH(int, recordingSeconds);
 
     DataFolder folder;
     writeSoundFolder(folder);
+    // A tone of the row's length in place of the sample recording, so that the timings and the
+    // recording end together unless the row says otherwise.
+    QProcess sox;
+    sox.start(QStringLiteral("sox"), {"-n", "-r", "22050", "-c", "1", "-t", "mp3",
+                                      folder.path() + QStringLiteral("/poslech/audio.mp3"), "synth",
+                                      QString::number(recordingSeconds), "sine", "440"});
+    QVERIFY2(sox.waitForFinished(60000) && sox.exitCode() == 0,
+             sox.readAllStandardError().constData());
     folder.write(localName(DataFiles::transcript.path),
                  "A Title\r\n\r\nTEREZA: One sentence here. Two sentence\r\nthere.\r\n"
                  "PRESENTER: Three!\r\n");
@@ -1566,48 +1781,50 @@ void TestCheck::sentencesTimedByWhatWasHeard_data()
     QTest::addColumn<QStringList>("sentences");
     QTest::addColumn<QString>("heard");
     QTest::addColumn<QStringList>("cues"); // "start end", one for each sentence placed
+    // Whether each placed sentence's start was guessed ("1") or heard ("0").
+    QTest::addColumn<QString>("guessed");
 
     const QStringList three{"Hello there.", "How old are you?", "Fine."};
     QTest::newRow("every word heard")
         << three
         << "hello 1000 1300, there 1300 1700, how 2500 2700, old 2700 2900, are 2900 3000, "
            "you 3000 3300, fine 4000 4400"
-        << QStringList{"850 1700", "2350 3300", "3850 4400"};
+        << QStringList{"850 1700", "2350 3300", "3850 4400"} << "0 0 0";
     QTest::newRow("its first word heard as another")
         << three
         << "hello 1000 1300, there 1300 1700, hello 2500 2700, old 2700 2900, are 2900 3000, "
            "you 3000 3300, fine 4000 4400"
-        << QStringList{"850 1700", "2350 3300", "3850 4400"};
+        << QStringList{"850 1700", "2350 3300", "3850 4400"} << "0 0 0";
     QTest::newRow("its first word not heard: the time of its letters")
         << three
         << "hello 1000 1300, there 1300 1700, um 1800 2000, old 2700 2900, are 2900 3000, "
            "you 3000 3300, fine 4000 4400"
-        << QStringList{"850 1700", "2310 3300", "3850 4400"};
+        << QStringList{"850 1700", "2310 3300", "3850 4400"} << "0 1 0";
     QTest::newRow("a sentence heard as other words, after the longest pause")
         << three
         << "hello 1000 1300, there 1300 1700, how 2500 2700, old 2700 2900, are 2900 3000, "
            "you 3000 3300, um 3550 3650, mine 4000 4200, do 4200 4400"
-        << QStringList{"850 1700", "2350 3300", "3850 4400"};
+        << QStringList{"850 1700", "2350 3300", "3850 4400"} << "0 0 1";
     QTest::newRow("a sentence heard as other words, before one whose first word was")
         << QStringList{"Hello there.", "Fine.", "How old are you?"}
         << "hello 1000 1300, there 1300 1700, mine 2500 2700, hat 3600 3700, old 3700 3900, "
            "are 3900 4000, you 4000 4300"
-        << QStringList{"850 1700", "2350 2700", "3450 4300"};
+        << QStringList{"850 1700", "2350 2700", "3450 4300"} << "0 1 0";
     QTest::newRow("a sentence not heard at all, in the middle of the silence")
         << QStringList{"Hello there.", "Fine.", "How old are you?"}
         << "hello 1000 1300, there 1300 1700, how 3000 3200, old 3200 3400, are 3400 3500, "
            "you 3500 3800"
-        << QStringList{"850 1700", "2200 2500", "2850 3800"};
+        << QStringList{"850 1700", "2200 2500", "2850 3800"} << "0 1 0";
     QTest::newRow("the last sentence not heard at all, by its length")
         << three
         << "hello 1000 1300, there 1300 1700, how 2500 2700, old 2700 2900, are 2900 3000, "
            "you 3000 3300"
-        << QStringList{"850 1700", "2350 3300", "3300 3600"};
+        << QStringList{"850 1700", "2350 3300", "3300 3600"} << "0 0 1";
     QTest::newRow("a sentence with no room left out")
         << QStringList{"Hello there.", "Fine.", "How old are you?"}
         << "hello 1000 1300, there 1300 1700, how 1750 1900, old 1900 2000, are 2000 2100, "
            "you 2100 2300"
-        << QStringList{"850 1700", "1700 2300"};
+        << QStringList{"850 1700", "1700 2300"} << "0 0";
 }
 
 void TestCheck::sentencesTimedByWhatWasHeard()
@@ -1615,10 +1832,61 @@ void TestCheck::sentencesTimedByWhatWasHeard()
     QFETCH(QStringList, sentences);
     QFETCH(QString, heard);
     QFETCH(QStringList, cues);
+    QFETCH(QString, guessed);
     QStringList placed;
     for (const TCue &cue : timeSentences(sentences, heardWords(heard)))
         placed += QStringLiteral("%1 %2").arg(cue.startMs).arg(cue.endMs);
     QCOMPARE(placed, cues);
+    const TAlignment alignment = alignSentences(sentences, heardWords(heard));
+    QStringList starts;
+    for (const bool uncertain : alignment.uncertain)
+        starts += uncertain ? QStringLiteral("1") : QStringLiteral("0");
+    QCOMPARE(starts.join(u' '), guessed);
+}
+
+// How much of what was heard follows the transcript: the words matched in its order, and those
+// of them heard next to their neighbour in the transcript, which a recording of another text,
+// heard as the transcript's words, has few of.
+void TestCheck::alignmentGround_data()
+{
+    QTest::addColumn<QStringList>("sentences");
+    QTest::addColumn<QString>("heard"); // the words, one after another
+    QTest::addColumn<int>("matched");
+    QTest::addColumn<int>("inRuns");
+
+    const QStringList two{"The school year starts in August.", "Classes end at three."};
+    QTest::newRow("every word, in order") << two
+                                          << "the school year starts in august classes "
+                                             "end at three"
+                                          << 10 << 10;
+    QTest::newRow("nothing heard") << two << "" << 0 << 0;
+    QTest::newRow("the first sentence only") << two << "the school year starts in august" << 6 << 6;
+    QTest::newRow("a word missed in each")
+        << two << "the school starts in august classes at three" << 8 << 8;
+    // Another text heard as the transcript's words: they match here and there, seldom two of
+    // them in a row.
+    QTest::newRow("the words out of order")
+        << two << "three the in end school classes at year august starts" << 4 << 0;
+    QTest::newRow("the sentences swapped")
+        << two << "classes end at three the school year starts in august" << 6 << 6;
+}
+
+void TestCheck::alignmentGround()
+{
+    QFETCH(QStringList, sentences);
+    QFETCH(QString, heard);
+    QFETCH(int, matched);
+    QFETCH(int, inRuns);
+    QList<THeardWord> words;
+    qint64 at = 0;
+    for (const QString &word : heard.split(u' ', Qt::SkipEmptyParts)) {
+        words += THeardWord{word, at, at + 300};
+        at += 400;
+    }
+    const TAlignment alignment = alignSentences(sentences, words);
+    QCOMPARE(alignment.transcriptWords, qsizetype(10));
+    QCOMPARE(alignment.wordsMatched, qsizetype(matched));
+    QCOMPARE(alignment.wordsInRuns, qsizetype(inRuns));
 }
 
 // The language model of a transcript is one: after any words it knows, the chances of the
@@ -1771,6 +2039,15 @@ void TestCheck::timingsFromTheRecording()
     const QString output = QString::fromUtf8(process.readAllStandardOutput());
     QCOMPARE(process.exitCode(), 0);
     qInfo().noquote() << output.trimmed();
+    // What was written, then the sentences whose starts were guessed, if any, by their places.
+    const QStringList said = output.split(u'\n', Qt::SkipEmptyParts);
+    QVERIFY(said.size() == 1 || said.size() == 2);
+    if (said.size() == 2) {
+        static const QRegularExpression guessed(QStringLiteral(
+            "\\Aposlech/audio\\.vtt: the starts? of [0-9]+ sentences? (is|are) guessed, as "
+            "(its|their) first words were not heard \\([0-9]+:[0-9]{2} \".+\"\\); play "));
+        QVERIFY2(guessed.match(said[1]).hasMatch(), qPrintable(said[1]));
+    }
 
     const TTimingsReading heard = readTimings(fileBytes(timingsPath));
     QCOMPARE(int(heard.error), int(TTimingsReading::NoError));
@@ -1789,6 +2066,143 @@ void TestCheck::timingsFromTheRecording()
     // The check then finds every sentence in the transcript.
     const CheckRun after = runCheck({}, folder.path());
     QCOMPARE(after.status, 0);
+}
+
+// --timings writes nothing where the timings would have no ground, and says why: a recording
+// of another text, of half the transcript or of nothing heard, and a transcript that does not
+// show as meant.
+void TestCheck::timingsRefused_data()
+{
+    QTest::addColumn<QString>("recording"); // how it is made from the sample's
+    QTest::addColumn<QString>("line");      // what --timings says, as a pattern
+
+    const QString transcript = QStringLiteral("texty/Listening/ListeningText\\.txt");
+    QTest::newRow("a recording of another text")
+        << "another text"
+        << "poslech/audio\\.mp3: of the [0-9]+ words heard in the recording, only [0-9]+ follow "
+           "the transcript " +
+               transcript +
+               " in its order, so no timings are made; the recording must be of that "
+               "transcript, read in its order\\.";
+    QTest::newRow("a recording of half the transcript")
+        << "half"
+        << "poslech/audio\\.mp3: only [0-9]+ of the 468 words of the transcript " + transcript +
+               " were heard in the recording, so no timings are made; the recording must be of "
+               "that transcript, all of it, clear of noise\\.";
+    QTest::newRow("a recording of silence")
+        << "silence"
+        << "poslech/audio\\.mp3: only 0 of the 468 words of the transcript " + transcript +
+               " were heard in the recording, so no timings are made; the recording must be of "
+               "that transcript, all of it, clear of noise\\.";
+    QTest::newRow("a transcript saved as UTF-8")
+        << "transcript in UTF-8"
+        << transcript + ": the transcript is saved as UTF-8, not as the program reads it, so no "
+                        "timings are made; run soravin-check to see how to mend it, then "
+                        "--timings again\\.";
+}
+
+void TestCheck::timingsRefused()
+{
+    QFETCH(QString, recording);
+    QFETCH(QString, line);
+    if (QStandardPaths::findExecutable(QStringLiteral("pocketsphinx_continuous")).isEmpty())
+        QSKIP("PocketSphinx is not installed");
+    DataFolder folder;
+    folder.copySampleData();
+    QVERIFY(QFile::remove(folder.path() + QStringLiteral("/poslech/audio.vtt")));
+    const QString mp3 = folder.path() + QStringLiteral("/poslech/audio.mp3");
+    const auto sox = [](const QStringList &arguments) {
+        QProcess process;
+        process.start(QStringLiteral("sox"), arguments);
+        return process.waitForFinished(120000) && process.exitCode() == 0;
+    };
+    if (recording == "another text") {
+        // A reading text of the sample read by espeak-ng: the recogniser, held to the
+        // transcript's words, hears them in another order.
+        if (QStandardPaths::findExecutable(QStringLiteral("espeak-ng")).isEmpty())
+            QSKIP("espeak-ng is not installed");
+        const QString wave = folder.path() + QStringLiteral("/other.wav");
+        QProcess speak;
+        speak.start(QStringLiteral("espeak-ng"),
+                    {"-v", "en-us", "-s", "170", "-w", wave,
+                     decodeCp1250(sampleBytes(QStringLiteral("texty/reading/SchoolSystem.txt")))});
+        QVERIFY(speak.waitForFinished(120000) && speak.exitCode() == 0);
+        QVERIFY(QFile::remove(mp3));
+        QVERIFY(sox({wave, "-r", "22050", mp3}));
+        QVERIFY(QFile::remove(wave));
+    } else if (recording == "half") {
+        const QString whole = folder.path() + QStringLiteral("/whole.mp3");
+        QVERIFY(QFile::rename(mp3, whole));
+        QVERIFY(sox({whole, mp3, "trim", "0", "103"}));
+        QVERIFY(QFile::remove(whole));
+    } else if (recording == "silence") {
+        QVERIFY(QFile::remove(mp3));
+        QVERIFY(sox({"-n", "-r", "22050", "-c", "1", mp3, "synth", "60", "sine", "0", "vol", "0"}));
+    } else if (recording == "transcript in UTF-8") {
+        // The speakers' names with an accent, and typographic apostrophes.
+        const QString text =
+            decodeCp1250(sampleBytes(QStringLiteral("texty/Listening/ListeningText.txt")))
+                .replace(QStringLiteral("Tereza"), QStringLiteral("Terezá"))
+                .replace(u'\'', u'\u2019');
+        folder.write(QStringLiteral("texty/Listening/ListeningText.txt"), text.toUtf8());
+    }
+
+    const CheckRun run = runCheck({QStringLiteral("--timings")}, folder.path());
+    QCOMPARE(run.status, 1);
+    QCOMPARE(run.lines.size(), 1);
+    const QRegularExpression expected(QStringLiteral("\\A") + line + QStringLiteral("\\z"));
+    QVERIFY2(expected.match(run.lines.front()).hasMatch(), qPrintable(run.lines.front()));
+    QVERIFY(!QFileInfo::exists(folder.path() + QStringLiteral("/poslech/audio.vtt")));
+}
+
+// --timings interrupted while the recogniser listens (Ctrl-C, the terminal closed, a kill):
+// the recogniser is stopped, nothing is written and no temporary file is left.
+void TestCheck::timingsInterrupted_data()
+{
+    QTest::addColumn<int>("signal");
+    QTest::newRow("Ctrl-C") << int(SIGINT);
+    QTest::newRow("the terminal closed") << int(SIGHUP);
+    QTest::newRow("killed") << int(SIGTERM);
+}
+
+void TestCheck::timingsInterrupted()
+{
+    QFETCH(int, signal);
+    if (QStandardPaths::findExecutable(QStringLiteral("pocketsphinx_continuous")).isEmpty())
+        QSKIP("PocketSphinx is not installed");
+    DataFolder folder;
+    folder.copySampleData();
+    QVERIFY(QFile::remove(folder.path() + QStringLiteral("/poslech/audio.vtt")));
+    QTemporaryDir temporary;
+    QVERIFY2(temporary.isValid(), qPrintable(temporary.errorString()));
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("TMPDIR"), temporary.path());
+    environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(folder.path());
+    process.start(checkProgram(), {QStringLiteral("--timings")});
+    QVERIFY(process.waitForStarted());
+    // Interrupted once the recogniser's files are written, while it listens.
+    const auto listening = [&temporary] {
+        QDirIterator files(temporary.path(), {QStringLiteral("transcript.dict")}, QDir::Files,
+                           QDirIterator::Subdirectories);
+        return files.hasNext();
+    };
+    for (int tenth = 0; tenth < 600 && !listening() && process.state() == QProcess::Running;
+         ++tenth)
+        process.waitForFinished(100);
+    QVERIFY2(listening(), "the recogniser's files were never written");
+    QCOMPARE(::kill(pid_t(process.processId()), signal), 0);
+    QVERIFY(process.waitForFinished(60000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 1);
+    QCOMPARE(QString::fromUtf8(process.readAllStandardOutput()),
+             QStringLiteral("soravin-check: interrupted, so no timings are made.\n"));
+    QCOMPARE(
+        QDir(temporary.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+        QStringList());
+    QVERIFY(!QFileInfo::exists(folder.path() + QStringLiteral("/poslech/audio.vtt")));
 }
 
 QTEST_MAIN(TestCheck)

@@ -2,9 +2,9 @@
 // the panel of each of its places, loaded at start-up or by the button the place names, and
 // what every button of every window loads, and start-up too, is exactly what the table says.
 #include "app/dataplaces.h"
-#include "common/datafiles.h"
 #include "learner.h"
 #include "testsupport.h"
+#include "text/datafiles.h"
 #include "toolkit/controls.h"
 
 #include <QFile>

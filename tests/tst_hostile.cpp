@@ -153,7 +153,8 @@ void addDecoys(const QString &root, const QString &path)
 }
 
 // Makes one entry of a data folder hostile. Kinds that stand for a file: missing, folder,
-// pipe, dangling link, link loop, empty, noise, long line, text, truncated, wav; and kinds
+// pipe, dangling link, link loop, empty, noise, long line, text, truncated, wav, wav of
+// frames; and kinds
 // that act on names: upper, lower, decoys.
 void spoil(const QString &root, const QString &kind, const QString &relative,
            QHash<QString, QString> &written)
@@ -195,6 +196,10 @@ void spoil(const QString &root, const QString &kind, const QString &relative,
         writeFile(path, "This is not a recording.\r\n");
     } else if (kind == "truncated") {
         writeFile(path, sampleRecording().first(sampleRecording().size() / 3));
+    } else if (kind == "wav of frames") {
+        // A WAV file whose sound data happen to look like MP3 frames.
+        writeFile(path, QByteArray("RIFF\x24\0\0\0WAVEfmt \x10\0\0\0\x01\0\x01\0", 24) +
+                            sampleRecording());
     } else if (kind == "wav") {
         QProcess sox;
         sox.start("sox",
@@ -290,10 +295,17 @@ void TestHostile::startAndUse_data()
         {"truncated", "The recording is cut short: its file ends before the recording does."},
         {"text", "The recording is not an MP3 file."},
         {"wav", "The recording is not an MP3 file."},
+        {"wav of frames", "The recording is not an MP3 file."},
         {"noise", "The recording is not an MP3 file."},
         {"folder", "The recording cannot be read."},
         {"pipe", "The recording cannot be read."},
     };
+    // The timings beside the recording are read as every data file is: a pipe there is
+    // refused, never waited on, and the transcript shows as it always has.
+    QTest::newRow("timings: a pipe")
+        << QStringList{"pipe:poslech/audio.vtt"} << QStringList{} << names << "";
+    QTest::newRow("timings: a folder")
+        << QStringList{"folder:poslech/audio.vtt"} << QStringList{} << names << "";
     for (const auto &row : recordings) {
         QTest::addRow("recording: %s", row.kind)
             << QStringList{QString::fromLatin1(row.kind) + ":poslech/audio.mp3"}

@@ -3,6 +3,7 @@
 #include "system/files.h"
 #include "system/systemerror.h"
 #include "text/codepage.h"
+#include "text/inouterror.h"
 
 #include <QFile>
 #include <QString>
@@ -10,14 +11,19 @@
 
 #include <algorithm>
 
+QByteArrayList namesIn(const QByteArray &folder)
+{
+    QByteArrayList names = folderEntries(folder);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 QByteArrayList namesIgnoringCase(const QByteArray &folder, const QString &name)
 {
-    QByteArrayList names;
-    for (const QByteArray &candidate : folderEntries(folder)) {
-        if (QFile::decodeName(candidate).compare(name, Qt::CaseInsensitive) == 0)
-            names.append(candidate);
-    }
-    std::sort(names.begin(), names.end());
+    QByteArrayList names = namesIn(folder);
+    names.removeIf([&name](const QByteArray &candidate) {
+        return QFile::decodeName(candidate).compare(name, Qt::CaseInsensitive) != 0;
+    });
     return names;
 }
 
@@ -64,14 +70,14 @@ ResolvedDataPath resolveDataPath(const QByteArray &path, DataPathSteps steps)
                 return stop(entry, names[i], 0);
             const QByteArrayList others = namesIgnoringCase(folder, names[i]);
             if (others.isEmpty())
-                return stop(entry, names[i], last ? 2 : 3);
+                return stop(entry, names[i], last ? FileNotFound : InvalidFilename);
             entry = others.front();
             info = pathInfo(folder + '/' + entry);
             if (info.kind == PathInfo::Kind::None)
                 return stop(entry, names[i], 0);
         }
         if (!last && info.kind != PathInfo::Kind::Folder)
-            return stop(entry, names[i], 3);
+            return stop(entry, names[i], InvalidFilename);
         if (steps == DataPathSteps::Report)
             result.steps.append(stepAt(folder, entry, names[i]));
         folder = folder + '/' + entry;

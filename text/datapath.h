@@ -25,7 +25,8 @@ struct ResolvedDataPath
 {
     // The path on this file system ("texty/Listening/ANSWERS.txt").
     QByteArray localPath;
-    // 0 when every folder was found; 2 when the file itself is missing, 3 when a folder is.
+    // 0 when every folder was found; FileNotFound (2) when the file itself is missing,
+    // InvalidFilename (3) when a folder is (text/inouterror.h).
     int missingError = 0;
     // The names as they were met, from the first folder up to the one where the resolution
     // stopped; only when asked for (DataPathSteps::Report).
@@ -38,6 +39,10 @@ enum class DataPathSteps { Skip, Report };
 // only in letter case. Reporting the steps lists every folder of the path, which loading a
 // text does not need.
 ResolvedDataPath resolveDataPath(const QByteArray &path, DataPathSteps steps = DataPathSteps::Skip);
+
+// The names in a folder, as bytes in byte order ("." and ".." left out); empty when it cannot
+// be listed.
+QByteArrayList namesIn(const QByteArray &folder);
 
 // The names in folder that equal name but for letter case, in byte order; empty when none
 // does or the folder cannot be listed. Without an exact match, the path takes the first.

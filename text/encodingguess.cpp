@@ -2,6 +2,7 @@
 
 #include "system/codepages.h"
 #include "text/codepage.h"
+#include "text/textdocument.h"
 
 #include <QStringDecoder>
 
@@ -16,11 +17,6 @@ namespace {
 
 // The detector reads this much of a long text; its models have decided long before.
 constexpr qsizetype sampleSize = 256 * 1024;
-
-bool isHigh(char byte)
-{
-    return static_cast<unsigned char>(byte) >= 0x80;
-}
 
 // Whether bytes are valid UTF-8 (no overlong forms, no surrogates, nothing beyond U+10FFFF),
 // and whether they hold a character of more than one byte.
@@ -286,9 +282,20 @@ std::optional<EncodingGuess> asDocument(QByteArrayView bytes)
         {"\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", "Word"},
         {"PK\x03\x04", "Word or OpenDocument"},
         {"%PDF-", "PDF"},
+        {"", "HTML"}, // a web page, by its first tag
     };
+    // A web page saved as text: its first tag, after a mark and blanks, in any letter case.
+    QByteArrayView start = bytes.startsWith("\xEF\xBB\xBF") ? bytes.sliced(3) : bytes;
+    while (!start.isEmpty() && (start.front() == ' ' || start.front() == '\t' ||
+                                start.front() == '\r' || start.front() == '\n'))
+        start = start.sliced(1);
+    const QByteArray opening =
+        start.first(std::min<qsizetype>(start.size(), 16)).toByteArray().toLower();
+    const bool html = opening.startsWith("<!doctype html") || opening.startsWith("<html") ||
+                      opening.startsWith("<head") || opening.startsWith("<meta ") ||
+                      opening.startsWith("<body");
     for (const Format &format : formats) {
-        if (bytes.startsWith(format.start)) {
+        if (format.start.isEmpty() ? html : bytes.startsWith(format.start)) {
             EncodingGuess guess;
             guess.kind = EncodingGuess::Document;
             guess.name = QLatin1String(format.name);
@@ -356,13 +363,13 @@ QList<EncodingGuess::ForeignLine> foreignLines(QByteArrayView bytes)
     QString reading;
     qsizetype start = 0;
     qsizetype line = 0;
-    const qsizetype end = bytes.contains('\x1a') ? bytes.indexOf('\x1a') : bytes.size();
+    const qsizetype end = bytes.contains(endOfText) ? bytes.indexOf(endOfText) : bytes.size();
     while (start < end) {
         qsizetype next = bytes.indexOf('\n', start);
         if (next < 0 || next > end)
             next = end;
         const QByteArrayView text = bytes.sliced(start, next - start);
-        if (std::any_of(text.begin(), text.end(), isHigh)) {
+        if (std::any_of(text.begin(), text.end(), isHighByte)) {
             reading.resize(text.size());
             decodeCp1250Into(text, reinterpret_cast<char16_t *>(reading.data()));
             if (oddCharacters(reading, Letters::CentralEuropean) > 0) {
@@ -371,7 +378,12 @@ QList<EncodingGuess::ForeignLine> foreignLines(QByteArrayView bytes)
                     !unlikelyUtf8(QString::fromUtf8(text))) {
                     found.append({line, QStringLiteral("UTF-8"), "UTF-8"});
                 } else if (const std::optional<QString> dos = decodeAs("CP852", text);
-                           dos && oddCharacters(*dos, Letters::CentralEuropean) == 0) {
+                           dos && oddCharacters(*dos, Letters::CentralEuropean) == 0 &&
+                           std::any_of(text.begin(), text.end(), [](char byte) {
+                               // A DOS text's letters are bytes that Windows-1250 reads as
+                               // others; a byte it lacks alone is a stray one.
+                               return isHighByte(byte) && cp1250Defines(byte);
+                           })) {
                     found.append({line, QStringLiteral("CP852"), "CP852"});
                 }
             }
@@ -392,7 +404,7 @@ EncodingGuess guessEncoding(QByteArrayView bytes)
         return *wide;
     const bool mark = bytes.startsWith("\xEF\xBB\xBF");
     const QByteArrayView body = bytes.sliced(mark ? 3 : 0);
-    if (!std::any_of(body.begin(), body.end(), isHigh)) {
+    if (!std::any_of(body.begin(), body.end(), isHighByte)) {
         if (!mark)
             return {};
     }

@@ -7,13 +7,13 @@ EInOutError::EInOutError(int errorCode)
 QString inOutErrorMessage(int errorCode)
 {
     switch (errorCode) {
-    case 2:
+    case FileNotFound:
         return QStringLiteral("File not found");
-    case 3:
+    case InvalidFilename:
         return QStringLiteral("Invalid filename");
-    case 4:
+    case TooManyOpenFiles:
         return QStringLiteral("Too many open files");
-    case 5:
+    case FileAccessDenied:
         return QStringLiteral("File access denied");
     default:
         return QStringLiteral("I/O error %1").arg(errorCode);

@@ -1,34 +1,40 @@
 #include "text/textdocument.h"
 
-#include "text/datapath.h"
 #include "system/regularfile.h"
+#include "text/datapath.h"
 
 #include <cstring>
 
 namespace {
 
-constexpr char ctrlZ = 26;
-
 RegularFile openDataFile(const QByteArray &path)
 {
-    const ResolvedDataPath resolved = resolveDataPath(path);
-    if (resolved.missingError)
-        throw EInOutError(resolved.missingError);
     RegularFile file;
-    const int error = file.open(resolved.localPath);
-    // A folder, pipe or device in place of the file is refused, as access to it would be.
-    if (error == RegularFile::notRegular)
-        throw EInOutError(5);
-    if (error)
-        throw EInOutError(inOutErrorCodeFor(error));
+    if (const int error = openDataFile(resolveDataPath(path), file))
+        throw EInOutError(error);
     return file;
 }
 
 } // namespace
 
+int openDataFile(const ResolvedDataPath &resolved, RegularFile &file)
+{
+    if (resolved.missingError)
+        return resolved.missingError;
+    return openErrorCode(file.open(resolved.localPath));
+}
+
+int openErrorCode(int openResult)
+{
+    // A folder, pipe or device in place of the file is refused, as access to it would be.
+    if (openResult == RegularFile::notRegular)
+        return FileAccessDenied;
+    return openResult ? inOutErrorCodeFor(openResult) : 0;
+}
+
 TextDocument splitDocumentLines(QByteArray bytes, bool complete)
 {
-    if (const void *end = std::memchr(bytes.constData(), ctrlZ, size_t(bytes.size()))) {
+    if (const void *end = std::memchr(bytes.constData(), endOfText, size_t(bytes.size()))) {
         bytes.truncate(static_cast<const char *>(end) - bytes.constData());
         complete = true;
     }

@@ -1,9 +1,14 @@
 #pragma once
 
+#include "text/datapath.h"
 #include "text/inouterror.h"
+#include "system/regularfile.h"
 #include "text/tstrings.h"
 
 #include <QByteArray>
+
+// The character that ends a text (Ctrl-Z): where it stands, the text ends.
+inline constexpr char endOfText = 26;
 
 // The lines a data file yields.
 using TextDocument = TStrings;
@@ -25,3 +30,13 @@ TextDocument readTextDocument(const QByteArray &path);
 // Opens, reads and closes a data file as readTextDocument does, appending its lines to into.
 // On a failure the lines read before it stay appended and EInOutError is thrown.
 void appendTextDocument(const QByteArray &path, TStrings &into);
+
+// Opens the data file that resolveDataPath found, as every data file of the folder is opened
+// (the texts, the recording, its timings): without blocking, and only a regular file. Returns
+// 0, or the loader's error code: the path's own (FileNotFound, InvalidFilename),
+// FileAccessDenied for a folder, pipe or device in its place, or the code of the failed open.
+int openDataFile(const ResolvedDataPath &resolved, RegularFile &file);
+
+// The loader's error code for what RegularFile::open gave: FileAccessDenied for a folder, pipe
+// or device in place of the file, else the code of its errno value (0 for none).
+int openErrorCode(int openResult);

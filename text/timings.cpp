@@ -3,7 +3,19 @@
 #include <QRegularExpression>
 #include <QStringDecoder>
 
+#include <algorithm>
+
 namespace {
+
+// A cue time as WebVTT writes it: "hh:mm:ss.ttt".
+QString stamp(qint64 ms)
+{
+    return QStringLiteral("%1:%2:%3.%4")
+        .arg(ms / 3600000, 2, 10, QLatin1Char('0'))
+        .arg(ms / 60000 % 60, 2, 10, QLatin1Char('0'))
+        .arg(ms / 1000 % 60, 2, 10, QLatin1Char('0'))
+        .arg(ms % 1000, 3, 10, QLatin1Char('0'));
+}
 
 // "hh:mm:ss.ttt" or "mm:ss.ttt" in milliseconds, or -1.
 qint64 readTime(QStringView text)
@@ -175,4 +187,25 @@ qsizetype cueAtCharacter(const QList<TCuePlace> &places, qsizetype position)
             return i;
     }
     return -1;
+}
+
+QByteArray webVtt(const QList<TCue> &cues)
+{
+    QString text = QStringLiteral("WEBVTT\n");
+    for (const TCue &cue : cues) {
+        // The text's own "&", "<" and ">" as WebVTT writes them, not taken for tags.
+        QString words = cue.text;
+        words.replace(u'&', QStringLiteral("&amp;"))
+            .replace(u'<', QStringLiteral("&lt;"))
+            .replace(u'>', QStringLiteral("&gt;"));
+        text +=
+            QStringLiteral("\n%1 --> %2\n%3\n").arg(stamp(cue.startMs), stamp(cue.endMs), words);
+    }
+    return text.toUtf8();
+}
+
+QString minutesAndSeconds(qint64 ms)
+{
+    const qint64 seconds = std::max<qint64>(0, ms) / 1000;
+    return QStringLiteral("%1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, QLatin1Char('0'));
 }

@@ -36,6 +36,14 @@ struct TTimingsReading
 // are dropped and its character references decoded.
 TTimingsReading readTimings(const QByteArray &bytes);
 
+// A place of the recording as the program shows it (the player's bar, the recorder, the
+// teacher's check): "m:ss", whole seconds heard, "3:26".
+QString minutesAndSeconds(qint64 ms);
+
+// The cues as a WebVTT file in UTF-8, as readTimings reads them back: a blank line and
+// "hh:mm:ss.ttt --> hh:mm:ss.ttt" before each, its text's "&", "<" and ">" as references.
+QByteArray webVtt(const QList<TCue> &cues);
+
 // Where a cue stands in a text: the characters from start up to end.
 struct TCuePlace
 {

@@ -241,12 +241,6 @@ void showFailureLater(QObject *control, const THandlerRunner &run, std::function
     });
 }
 
-QString minutesAndSeconds(qint64 ms)
-{
-    const qint64 seconds = std::max<qint64>(0, ms) / 1000;
-    return QStringLiteral("%1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, QLatin1Char('0'));
-}
-
 void enableButtons(const std::array<TPlayerButton *, 3> &buttons,
                    const std::array<bool, 3> &enabled, const std::function<size_t(size_t)> &nextOf)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "media/mediadevice.h"
+#include "text/timings.h" // minutesAndSeconds: the time the player's bar and the recorder show
 #include "toolkit/designs.h"
 
 #include <QAbstractButton>
@@ -45,10 +46,6 @@ using THandlerRunner = std::function<void(const std::function<void()> &)>;
 // the error. Without a runner nothing is shown.
 void showFailureLater(QObject *control, const THandlerRunner &run, std::function<void()> raise);
 
-// "m:ss" for a time in milliseconds, whole seconds heard: the time shown by the player's bar
-// and the recorder.
-QString minutesAndSeconds(qint64 ms);
-
 // Places the three buttons of a player or recorder side by side, each 29 x 30 and overlapping
 // its neighbour by a pixel, at a window's factor.
 void placeButtons(const std::array<TPlayerButton *, 3> &buttons, double scale);
@@ -92,7 +89,10 @@ public:
     qint64 position() const { return m_open ? m_device->position() : 0; }
     qint64 length() const { return m_open ? m_device->length() : 0; }
     double speed() const { return m_device->speed(); }
-    TMediaDevice::Mode mode() const { return m_open ? m_device->mode() : TMediaDevice::Mode::NotReady; }
+    TMediaDevice::Mode mode() const
+    {
+        return m_open ? m_device->mode() : TMediaDevice::Mode::NotReady;
+    }
     // The text that Open shows for a device's error code: the window's own words, else the
     // device's, else "Unknown error code".
     QString errorText(int code) const;

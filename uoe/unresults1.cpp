@@ -1,8 +1,8 @@
 #include "uoe/unresults1.h"
 
-#include "common/datafiles.h"
 #include "common/look.h"
 #include "common/textloader.h"
+#include "text/datafiles.h"
 
 TFormResults1 *FormResults1 = nullptr;
 

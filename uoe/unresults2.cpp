@@ -1,8 +1,8 @@
 #include "uoe/unresults2.h"
 
-#include "common/datafiles.h"
 #include "common/look.h"
 #include "common/textloader.h"
+#include "text/datafiles.h"
 
 TFormResults2 *FormResults2 = nullptr;
 

@@ -1,7 +1,7 @@
 #include "uoe/unuoe1.h"
 
-#include "common/datafiles.h"
 #include "common/textloader.h"
+#include "text/datafiles.h"
 #include "uoe/uoelook.h"
 
 TFormUoE1 *FormUoE1 = nullptr;

@@ -1,7 +1,7 @@
 #include "uoe/unuoe2.h"
 
-#include "common/datafiles.h"
 #include "common/textloader.h"
+#include "text/datafiles.h"
 #include "uoe/unresults1.h"
 #include "uoe/uoelook.h"
 
