@@ -9,6 +9,7 @@
 #include "check/textfindings.h"
 #include "check/timingscheck.h"
 #include "check/wording.h"
+#include "system/files.h"
 #include "text/codepage.h"
 #include "text/datafiles.h"
 #include "text/datapath.h"
@@ -143,7 +144,7 @@ DataCheckReport checkOnce(const CheckContext &context)
 // Whether a folder holds a folder of that name in any letter case.
 bool holds(const QString &folder, const QString &name)
 {
-    return !namesIgnoringCase(QFile::encodeName(folder), name).isEmpty();
+    return !namesIgnoringCase(pathBytes(folder), name).isEmpty();
 }
 
 // A folder that holds neither texty nor poslech is no data folder: one line says so, and
@@ -154,7 +155,7 @@ std::optional<DataCheckReport> noDataFolder(const CheckContext &context)
     if (holds(QStringLiteral("."), QStringLiteral("texty")) ||
         holds(QStringLiteral("."), QStringLiteral("poslech")))
         return std::nullopt;
-    const QString here = QFile::decodeName(context.options.folder);
+    const QString here = pathText(context.options.folder);
     QString near;
     const QString name = QFileInfo(here).fileName();
     if (name.compare(QLatin1String("texty"), Qt::CaseInsensitive) == 0 ||
@@ -181,7 +182,7 @@ std::optional<DataCheckReport> noDataFolder(const CheckContext &context)
                                  .arg(QStringLiteral(SORAVIN_INSTALLED_SAMPLE_DATA))
                            : context.options.sampleFolder)
             : QStringLiteral("the data folder seems to be %1, so run soravin-check %2")
-                  .arg(near, shellWord(QFile::encodeName(near)));
+                  .arg(near, shellWord(pathBytes(near)));
     report.lines.append({here +
                          QStringLiteral(": none of the program's files is here (it has "
                                         "no folder texty and no folder poslech), so this "

@@ -29,7 +29,7 @@ Location locate(const QByteArray &programPath, DataCheckReport &report, FolderWa
         const DataPathStep &step = steps[i];
         const bool last = i + 1 == names.size();
         const QByteArray entryPath = folder + '/' + step.name;
-        shown << QFile::decodeName(step.name);
+        shown << pathText(step.name);
         if (!step.exists || (!last && !step.isFolder)) {
             if (!last && location.resolved.missingError == InvalidFilename)
                 location.missingFolder = shownPath(entryPath);
@@ -104,7 +104,7 @@ QString readProblem(const Location &location, const std::function<QString(int)> 
     if (info.isLink && info.kind == Kind::None && isMissingError(info.error)) {
         return QStringLiteral("a link to %1, which does not exist, stands where the file "
                               "should be, so ")
-                   .arg(QFile::decodeName(linkTarget(localPath))) +
+                   .arg(pathText(linkTarget(localPath))) +
                meetingFor(code) + putFile;
     }
     if (info.kind == Kind::Folder) {
@@ -171,8 +171,8 @@ QString nameKey(QString name)
 // this system's: a ZIP file made on Windows gives Czech names in its DOS code page.
 std::pair<QString, QString> nameShown(const QByteArray &name)
 {
-    const QString local = QFile::decodeName(name);
-    if (QFile::encodeName(local) == name && !local.contains(QChar::ReplacementCharacter))
+    const QString local = pathText(name);
+    if (pathBytes(local) == name && !local.contains(QChar::ReplacementCharacter))
         return {local, {}};
     for (const char *codePage : {"CP852", "CP1250"}) {
         if (const std::optional<QString> decoded = decodeAs(codePage, name))
@@ -272,7 +272,7 @@ QString missingFinding(const CheckContext &context, const Location &location,
                        meeting +
                        QStringLiteral("; rename it to %1, for example with mv %2 %3.")
                            .arg(quoted(wanted), shellWord(absolutePath(near.localPath)),
-                                shellWord(absolutePath(folder + '/' + QFile::encodeName(wanted))));
+                                shellWord(absolutePath(folder + '/' + pathBytes(wanted))));
             }
             return QStringLiteral("the file is missing, but %1 is there, a name close to it, so ")
                        .arg(quoted(near.shown)) +
@@ -282,7 +282,7 @@ QString missingFinding(const CheckContext &context, const Location &location,
         return QStringLiteral("the file is missing, so ") + meeting +
                QStringLiteral("; copy it from ") + context.sampleOf(programPath) + u'.';
     }
-    const QByteArray folder = QFile::encodeName(location.missingFolder);
+    const QByteArray folder = pathBytes(location.missingFolder);
     const QString folderName = location.missingFolder;
     if (pathInfo(folder).exists) {
         return QStringLiteral(

@@ -122,13 +122,13 @@ int main(int argc, char *argv[])
     bool optionsEnded = false;
     bool timings = false;
     for (int i = 1; i < argc; ++i) {
-        const QString argument = QFile::decodeName(arguments[i]);
+        const QString argument = pathText(arguments[i]);
         if (!optionsEnded && argument == QLatin1String("--")) {
             optionsEnded = true;
         } else if (optionsEnded) {
             if (folderGiven) {
                 return wrongCommandLine(QStringLiteral("give one folder only, not both %1 and %2.")
-                                            .arg(QFile::decodeName(folder), argument));
+                                            .arg(pathText(folder), argument));
             }
             folder = arguments[i];
             folderGiven = true;
@@ -145,7 +145,7 @@ int main(int argc, char *argv[])
             return wrongCommandLine(QStringLiteral("there is no option %1.").arg(argument));
         } else if (folderGiven) {
             return wrongCommandLine(QStringLiteral("give one folder only, not both %1 and %2.")
-                                        .arg(QFile::decodeName(folder), argument));
+                                        .arg(pathText(folder), argument));
         } else {
             folder = arguments[i];
             folderGiven = true;
@@ -159,7 +159,7 @@ int main(int argc, char *argv[])
     // relative to it.
     if (const int error = enterFolder(folder)) {
         print(stderr, QStringLiteral("soravin-check: cannot read the folder %1: %2")
-                          .arg(QFile::decodeName(folder), systemErrorText(error)));
+                          .arg(pathText(folder), systemErrorText(error)));
         return 2;
     }
 
@@ -179,7 +179,7 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
         runtimeFolder.emplace();
         if (runtimeFolder->isValid())
-            qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtimeFolder->path()));
+            qputenv("XDG_RUNTIME_DIR", pathBytes(runtimeFolder->path()));
     }
     qInstallMessageHandler(quietQt);
     int qtArgc = 1;

@@ -5,6 +5,7 @@
 #include "check/places.h"
 #include "check/wording.h"
 #include "media/recordingdevice.h"
+#include "system/files.h"
 #include "toolkit/tapplication.h"
 #include "toolkit/tmediaplayer.h"
 
@@ -32,7 +33,7 @@ void checkRecording(const CheckContext &context, DataCheckReport &report, Folder
     // folder's.
     const TMediaPlayer *player = where.player();
     qint64 length = 0;
-    const int code = player->examine(QFile::decodeName(location.resolved.localPath), length);
+    const int code = player->examine(pathText(location.resolved.localPath), length);
     QStringList findings;
     const QString meeting = QStringLiteral("at every start the program shows ") +
                             quoted(errorDisplayText(player->errorText(code))) +

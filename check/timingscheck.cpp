@@ -5,6 +5,7 @@
 #include "check/wording.h"
 #include "common/textloader.h"
 #include "listening/unlisten.h"
+#include "system/files.h"
 #include "text/datafiles.h"
 #include "text/datapath.h"
 #include "text/inouterror.h"
@@ -75,7 +76,7 @@ void checkTimings(const DataCheckOptions &options, DataCheckReport &report)
     const TMediaPlayer *player = DataPlaces::recording.player();
     qint64 length = 0;
     const QByteArray recording = resolveDataPath(DataFiles::recording).localPath;
-    if (player->examine(QFile::decodeName(recording), length) == 0) {
+    if (player->examine(pathText(recording), length) == 0) {
         const qsizetype past =
             std::count_if(reading.cues.cbegin(), reading.cues.cend(),
                           [length](const TCue &cue) { return cue.startMs >= length; });

@@ -7,6 +7,7 @@
 #include "check/timingscheck.h"
 #include "check/wording.h"
 #include "media/monosamples.h"
+#include "system/files.h"
 #include "text/datafiles.h"
 #include "text/datapath.h"
 #include "text/encodingguess.h"
@@ -160,7 +161,7 @@ int makeTimings(const DataCheckOptions &)
 {
     const TimingsFile existing = readTimingsFile();
     const QString target = shownPath(existing.localPath);
-    if (existing.found || QFileInfo(QFile::decodeName(existing.localPath)).isSymLink()) {
+    if (existing.found || QFileInfo(pathText(existing.localPath)).isSymLink()) {
         say(target + QStringLiteral(": there are timings already, and --timings never writes "
                                     "over them; delete the file first to make them again."));
         return 1;
@@ -174,7 +175,7 @@ int makeTimings(const DataCheckOptions &)
                            "pocketsphinx-en-us) and run it again."));
         return 2;
     }
-    const QString recording = QFile::decodeName(resolveDataPath(DataFiles::recording).localPath);
+    const QString recording = pathText(resolveDataPath(DataFiles::recording).localPath);
     qint64 length = 0;
     if (DataPlaces::recording.player()->examine(recording, length) != 0) {
         say(programPathShown(DataFiles::recording) +
@@ -324,7 +325,7 @@ int makeTimings(const DataCheckOptions &)
     for (TCue &cue : cues)
         cue.endMs = std::min(cue.endMs, length);
 
-    QSaveFile out(QFile::decodeName(existing.localPath));
+    QSaveFile out(pathText(existing.localPath));
     out.setDirectWriteFallback(false);
     if (!out.open(QIODevice::WriteOnly) || out.write(webVtt(cues)) < 0 || !out.commit()) {
         say(target + QStringLiteral(": the timings cannot be written there (") + out.errorString() +

@@ -1,5 +1,7 @@
 #include "check/wording.h"
 
+#include "system/files.h"
+
 #include <QDir>
 #include <QFile>
 #include <QLocale>
@@ -86,7 +88,7 @@ QString shownPath(QByteArray localPath)
 {
     if (localPath.startsWith("./"))
         localPath.remove(0, 2);
-    return QFile::decodeName(localPath);
+    return pathText(localPath);
 }
 
 QByteArray absolutePath(QByteArray localPath)
@@ -95,7 +97,7 @@ QByteArray absolutePath(QByteArray localPath)
         return localPath;
     if (localPath.startsWith("./"))
         localPath.remove(0, 2);
-    QByteArray folder = QFile::encodeName(QDir::currentPath());
+    QByteArray folder = pathBytes(QDir::currentPath());
     if (!folder.endsWith('/'))
         folder += '/';
     return folder + localPath;

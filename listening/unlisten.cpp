@@ -5,6 +5,7 @@
 #include "common/textloader.h"
 #include "listening/unexercise.h"
 #include "media/recordingdevice.h"
+#include "system/files.h"
 #include "text/datafiles.h"
 #include "text/datapath.h"
 #include "text/timingsfile.h"
@@ -103,7 +104,7 @@ void TFormListen::FormCreate()
     Follower1 = new TTranscriptFollower(Memo1, MediaPlayer1, this);
     if (const TimingsFile timings = readTimingsFile(); timings.readable)
         Follower1->setCues(timings.reading.cues);
-    MediaPlayer1->FileName = QFile::decodeName(resolveDataPath(DataFiles::recording).localPath);
+    MediaPlayer1->FileName = pathText(resolveDataPath(DataFiles::recording).localPath);
     MediaPlayer1->Open();
 }
 

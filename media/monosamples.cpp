@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 QByteArray decodedMono(const QString &path, qint64 lengthMs, int rate)
 {
@@ -41,8 +42,8 @@ QByteArray decodedMono(const QString &path, qint64 lengthMs, int rate)
             if (j < 0 || j >= mono.size())
                 continue;
             const double x = t - double(j);
-            const double sinc = x == 0 ? 1 : std::sin(M_PI * cutoff * x) / (M_PI * cutoff * x);
-            const double window = 0.5 + 0.5 * std::cos(M_PI * x / halfTaps);
+            const double sinc = x == 0 ? 1 : std::sin(std::numbers::pi * cutoff * x) / (std::numbers::pi * cutoff * x);
+            const double window = 0.5 + 0.5 * std::cos(std::numbers::pi * x / halfTaps);
             sum += mono[j] * cutoff * sinc * window;
         }
         to[k] = qint16(std::clamp(std::lround(sum), -32768L, 32767L));

@@ -1,6 +1,7 @@
 #include "media/mp3decoder.h"
 
 #include "media/mp3probe.h"
+#include "system/files.h"
 
 #include <QFile>
 
@@ -13,8 +14,8 @@ namespace {
 ssize_t readRecording(void *file, void *into, size_t size)
 {
     int error = 0;
-    const qint64 got = static_cast<RegularFile *>(file)->read(static_cast<char *>(into),
-                                                               qint64(size), &error);
+    const qint64 got =
+        static_cast<RegularFile *>(file)->read(static_cast<char *>(into), qint64(size), &error);
     return got < 0 ? -1 : ssize_t(got);
 }
 
@@ -47,7 +48,7 @@ bool Mp3Decoder::open(const QString &path, qint64 lengthMs)
     long rate = 0;
     int channels = 0;
     int encoding = 0;
-    if (m_file.open(QFile::encodeName(path)) != 0 ||
+    if (m_file.open(pathBytes(path)) != 0 ||
         mpg123_replace_reader_handle(m_handle, readRecording, seekRecording, nullptr) !=
             MPG123_OK ||
         mpg123_open_handle(m_handle, &m_file) != MPG123_OK ||

@@ -11,6 +11,12 @@
 // the names in a folder, the current folder, and replacing a file safely. Paths are as
 // RegularFile takes them: the file system's own bytes, UTF-8 on Windows.
 
+// A path as the system's calls take it, and back: the file system's own bytes on POSIX systems
+// (QFile's conversion), UTF-8 on Windows (where QFile's goes through the ANSI code page, which
+// lacks most letters of a teacher's folder: "Učitel Novák").
+QByteArray pathBytes(const QString &path);
+QString pathText(const QByteArray &path);
+
 // What stands under a name.
 struct PathInfo
 {

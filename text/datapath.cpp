@@ -22,7 +22,7 @@ QByteArrayList namesIgnoringCase(const QByteArray &folder, const QString &name)
 {
     QByteArrayList names = namesIn(folder);
     names.removeIf([&name](const QByteArray &candidate) {
-        return QFile::decodeName(candidate).compare(name, Qt::CaseInsensitive) != 0;
+        return pathText(candidate).compare(name, Qt::CaseInsensitive) != 0;
     });
     return names;
 }
@@ -62,7 +62,7 @@ ResolvedDataPath resolveDataPath(const QByteArray &path, DataPathSteps steps)
     };
     for (qsizetype i = 0; i < names.size(); ++i) {
         const bool last = i + 1 == names.size();
-        QByteArray entry = QFile::encodeName(names[i]);
+        QByteArray entry = pathBytes(names[i]);
         PathInfo info = pathInfo(folder + '/' + entry);
         if (info.kind == PathInfo::Kind::None) {
             // Anything but absence is left for the open to report.

@@ -34,8 +34,8 @@ using Handle = std::unique_ptr<void, HandleCloser>;
 std::wstring finalPath(const QByteArray &path)
 {
     const Handle handle(CreateFileW(widePath(path).c_str(), 0,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     if (handle.get() == INVALID_HANDLE_VALUE)
         return {};
     std::vector<wchar_t> buffer(MAX_PATH);
@@ -54,11 +54,21 @@ std::wstring finalPath(const QByteArray &path)
 HANDLE firstEntry(const QByteArray &folder, WIN32_FIND_DATAW *entry)
 {
     const std::wstring pattern = widePath(folder) + L"\\*";
-    return FindFirstFileExW(pattern.c_str(), FindExInfoBasic, entry, FindExSearchNameMatch,
-                            nullptr, 0);
+    return FindFirstFileExW(pattern.c_str(), FindExInfoBasic, entry, FindExSearchNameMatch, nullptr,
+                            0);
 }
 
 } // namespace
+
+QByteArray pathBytes(const QString &path)
+{
+    return path.toUtf8();
+}
+
+QString pathText(const QByteArray &path)
+{
+    return QString::fromUtf8(path);
+}
 
 PathInfo pathInfo(const QByteArray &path)
 {
@@ -73,8 +83,8 @@ PathInfo pathInfo(const QByteArray &path)
     }
     // What the name leads to: opened, links followed, to ask what it is.
     const Handle handle(CreateFileW(wide.c_str(), 0,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     if (handle.get() == INVALID_HANDLE_VALUE) {
         info.error = int(GetLastError());
         info.linkLoops = info.error == ERROR_CANT_RESOLVE_FILENAME;
@@ -87,8 +97,8 @@ PathInfo pathInfo(const QByteArray &path)
         if (!GetFileInformationByHandle(handle.get(), &file))
             info.kind = Kind::Other;
         else
-            info.kind = (file.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ? Kind::Folder
-                                                                            : Kind::Regular;
+            info.kind =
+                (file.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ? Kind::Folder : Kind::Regular;
         break;
     case FILE_TYPE_PIPE:
         info.kind = Kind::Pipe;
@@ -107,11 +117,9 @@ QByteArray linkTarget(const QByteArray &path)
 {
     // The target as the link names it is read from the link itself; a link that leads
     // nowhere still names it.
-    const Handle handle(CreateFileW(widePath(path).c_str(), 0,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                    nullptr, OPEN_EXISTING,
-                                    FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT,
-                                    nullptr));
+    const Handle handle(CreateFileW(
+        widePath(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+        OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
     if (handle.get() == INVALID_HANDLE_VALUE)
         return {};
     std::vector<char> buffer(MAXIMUM_REPARSE_DATA_BUFFER_SIZE);
@@ -173,8 +181,8 @@ int mayWrite(const QByteArray &path)
         return ERROR_ACCESS_DENIED;
     // Opened for writing, without changing it, to learn what the access rules allow.
     const Handle handle(CreateFileW(wide.c_str(), GENERIC_WRITE,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                    nullptr, OPEN_EXISTING, 0, nullptr));
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, 0, nullptr));
     return handle.get() == INVALID_HANDLE_VALUE ? int(GetLastError()) : 0;
 }
 
@@ -260,8 +268,7 @@ bool FileReplacement::write(QByteArrayView part)
     while (written < part.size()) {
         DWORD done = 0;
         const DWORD want = DWORD(std::min<qsizetype>(part.size() - written, 1 << 30));
-        if (!WriteFile(m_native->file, part.data() + written, want, &done, nullptr) ||
-            done == 0) {
+        if (!WriteFile(m_native->file, part.data() + written, want, &done, nullptr) || done == 0) {
             m_error = int(GetLastError());
             if (m_error == 0)
                 m_error = ERROR_WRITE_FAULT;

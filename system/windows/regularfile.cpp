@@ -24,8 +24,8 @@ int RegularFile::open(const QByteArray &localPath)
     // as one (FILE_FLAG_BACKUP_SEMANTICS), so that it reads as "not a regular file".
     const std::wstring path = widePath(localPath);
     const HANDLE file = CreateFileW(path.c_str(), GENERIC_READ,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return int(GetLastError());
     // A pipe, a console or a device opens too; only a file on a disk is read.
