@@ -1,6 +1,7 @@
 #include "toolkit/controls.h"
 
 #include "text/codepage.h"
+#include "toolkit/paneltext.h"
 #include "toolkit/pictures.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -264,7 +265,7 @@ QPlainTextEdit *TMemo::editor()
 
 QWidget *TMemo::makeEditor()
 {
-    auto *editor = new QPlainTextEdit(this);
+    auto *editor = new TPanelEditor(this);
     editor->setTabChangesFocus(true);
     // Text keeps a few pixels clear of the border and the scroll bar, little enough that a
     // panel still holds as many lines as its height has room for.
