@@ -398,7 +398,7 @@ QString TEdit::text() const
 
 QWidget *TEdit::makeEditor()
 {
-    return new QLineEdit(this);
+    return new TFieldEditor(this);
 }
 
 TLabel::TLabel(QWidget *parent) : QLabel(parent)

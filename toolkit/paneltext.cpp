@@ -209,10 +209,116 @@ private:
     }
 };
 
+// A one-line answer field as a screen reader meets it. Qt's own accessible text for a line
+// editor places the characters as if the field were never scrolled and its text stood at the
+// field's top, and gives the caret place nearest a point, not the character under it.
+class FieldAccessible final : public QAccessibleWidget,
+                              public QAccessibleTextInterface,
+                              public QAccessibleEditableTextInterface
+{
+public:
+    explicit FieldAccessible(TFieldEditor *editor)
+        : QAccessibleWidget(editor, QAccessible::EditableText)
+    {
+    }
+
+    void *interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface *>(this);
+        if (type == QAccessible::EditableTextInterface && !editor()->isReadOnly())
+            return static_cast<QAccessibleEditableTextInterface *>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.selectableText = true;
+        state.readOnly = editor()->isReadOnly();
+        state.editable = !editor()->isReadOnly();
+        return state;
+    }
+    QString text(QAccessible::Text kind) const override
+    {
+        if (kind == QAccessible::Value)
+            return editor()->text();
+        return QAccessibleWidget::text(kind);
+    }
+
+    void selection(int index, int *start, int *end) const override
+    {
+        if (index == 0 && editor()->hasSelectedText()) {
+            *start = editor()->selectionStart();
+            *end = editor()->selectionEnd();
+        } else {
+            *start = *end = 0;
+        }
+    }
+    int selectionCount() const override { return editor()->hasSelectedText() ? 1 : 0; }
+    void addSelection(int start, int end) override { setSelection(0, start, end); }
+    void removeSelection(int index) override
+    {
+        if (index == 0)
+            editor()->deselect();
+    }
+    void setSelection(int index, int start, int end) override
+    {
+        if (index == 0)
+            editor()->setSelection(bounded(start), bounded(end) - bounded(start));
+    }
+    int cursorPosition() const override { return editor()->cursorPosition(); }
+    void setCursorPosition(int position) override { editor()->setCursorPosition(position); }
+    QString text(int start, int end) const override
+    {
+        start = bounded(start);
+        end = end < 0 ? characterCount() : bounded(end);
+        return start < end ? editor()->text().mid(start, end - start) : QString();
+    }
+    int characterCount() const override { return int(editor()->text().size()); }
+    QRect characterRect(int offset) const override
+    {
+        const QRect box = editor()->characterBox(offset);
+        return box.isNull() ? box : QRect(editor()->mapToGlobal(box.topLeft()), box.size());
+    }
+    int offsetAtPoint(const QPoint &point) const override
+    {
+        return editor()->characterAt(editor()->mapFromGlobal(point));
+    }
+    void scrollToSubstring(int start, int) override { editor()->setCursorPosition(start); }
+    QString attributes(int offset, int *start, int *end) const override
+    {
+        *start = *end = offset;
+        return QString();
+    }
+
+    void deleteText(int start, int end) override { replaceText(start, end, QString()); }
+    void insertText(int offset, const QString &text) override
+    {
+        replaceText(offset, offset, text);
+    }
+    void replaceText(int start, int end, const QString &text) override
+    {
+        if (editor()->isReadOnly())
+            return;
+        const QString answer = editor()->text();
+        start = bounded(start);
+        end = std::max(start, bounded(end));
+        editor()->setText(answer.left(start) + text + answer.mid(end));
+    }
+
+private:
+    TFieldEditor *editor() const { return static_cast<TFieldEditor *>(widget()); }
+    int bounded(int offset) const { return std::clamp(offset, 0, characterCount()); }
+};
+
 QAccessibleInterface *panelAccessibility(const QString &className, QObject *object)
 {
-    if (className == QLatin1String("TPanelEditor") && object && object->isWidgetType())
+    if (!object || !object->isWidgetType())
+        return nullptr;
+    if (className == QLatin1String("TPanelEditor"))
         return new PanelAccessible(static_cast<TPanelEditor *>(object));
+    if (className == QLatin1String("TFieldEditor"))
+        return new FieldAccessible(static_cast<TFieldEditor *>(object));
     return nullptr;
 }
 
@@ -286,4 +392,52 @@ void TPanelEditor::scrollToCharacter(int offset)
     const QTextBlock block = document()->findBlock(offset);
     const QTextLine row = block.layout()->lineForTextPosition(offset - block.position());
     verticalScrollBar()->setValue(block.firstLineNumber() + (row.isValid() ? row.lineNumber() : 0));
+}
+
+TFieldEditor::TFieldEditor(QWidget *parent) : QLineEdit(parent)
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(panelAccessibility);
+        return true;
+    }();
+    Q_UNUSED(installed);
+}
+
+QRect TFieldEditor::characterBox(int offset) const
+{
+    const QString shown = displayText();
+    if (offset < 0 || offset > shown.size())
+        return QRect();
+    // The answer laid out on one line in the field's font, as the field lays it out.
+    QTextLayout layout(shown, font());
+    QTextOption option = layout.textOption();
+    option.setFlags(QTextOption::IncludeTrailingSpaces);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    const QTextLine row = layout.createLine();
+    layout.endLayout();
+    // The field draws its caret 5 pixels right of the left edge of its caret's rectangle, on
+    // the row that the rectangle spans but for its last pixel; the caret's place in the layout
+    // gives where the layout stands in the field, scrolled as it is.
+    const QRect caret = cursorRect();
+    const int origin = caret.left() + 5 - qRound(row.cursorToX(cursorPosition()));
+    const int left = origin + qRound(row.cursorToX(offset));
+    const int right = offset < shown.size()
+                          ? origin + qRound(row.cursorToX(offset + 1))
+                          : left + qRound(QFontMetricsF(font()).horizontalAdvance(u' '));
+    return QRect(std::min(left, right), caret.top(), std::max(1, std::abs(right - left)),
+                 std::max(1, caret.height() - 1));
+}
+
+int TFieldEditor::characterAt(QPoint point) const
+{
+    if (!rect().contains(point))
+        return -1;
+    // Qt asks for a field that may change; finding the place changes nothing.
+    const int nearest = const_cast<TFieldEditor *>(this)->cursorPositionAt(point);
+    for (int offset : {nearest, nearest - 1}) {
+        if (characterBox(offset).contains(point))
+            return offset;
+    }
+    return -1;
 }

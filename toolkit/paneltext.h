@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointF>
 #include <QRect>
@@ -30,4 +31,19 @@ public:
 private:
     // Where a block's layout stands in the viewport, as the panel paints it.
     QPointF blockOrigin(const QTextBlock &block) const;
+};
+
+// The text control of a one-line answer field: Qt's line editor, whose accessible text tells
+// each character's box where the field draws it, however far a long answer has scrolled it.
+class TFieldEditor : public QLineEdit
+{
+    Q_OBJECT
+public:
+    explicit TFieldEditor(QWidget *parent = nullptr);
+
+    // The box of the character at offset (the answer's end for the caret after it), in the
+    // field's coordinates; an empty box for an offset outside the answer.
+    QRect characterBox(int offset) const;
+    // The character whose box holds point (in the field's coordinates), or -1.
+    int characterAt(QPoint point) const;
 };
