@@ -54,7 +54,8 @@ QStringList fixtureLines()
         QStringLiteral("a\tb"),
         QStringLiteral("Žák, učitel, ředitel: přijímací zkoušky."),
     };
-    for (int i = 1; i <= 30; ++i)
+    // Far more rows than a panel shows, some of them many panels' heights away.
+    for (int i = 1; i <= 150; ++i)
         lines << QStringLiteral("Line %1 of the text, long enough to be a sentence.").arg(i);
     return lines;
 }
@@ -166,8 +167,7 @@ void TestPanelText::characterBoxes()
     QVERIFY(text);
     const int count = text->characterCount();
     QCOMPARE(count, editor->toPlainText().size());
-    const QRect viewport(editor->viewport()->mapToGlobal(QPoint(0, 0)),
-                         editor->viewport()->size());
+    const QRect viewport(editor->viewport()->mapToGlobal(QPoint(0, 0)), editor->viewport()->size());
     int hits = 0;
     for (int offset = 0; offset <= count; ++offset) {
         const QString where = QStringLiteral("character %1 (\"%2\")")
@@ -175,6 +175,18 @@ void TestPanelText::characterBoxes()
                                   .arg(editor->toPlainText().mid(offset, 1));
         const QRect box = text->characterRect(offset);
         const QRect caret = caretOnScreen(editor, offset);
+        // Each row is lower than the one before it by that row's height, however far away.
+        if (offset > 0 && !sameRow(editor, offset - 1)) {
+            const QRect above = text->characterRect(offset - 1);
+            QVERIFY2(box.top() >= above.bottom() && box.top() <= above.bottom() + 2,
+                     qPrintable(where + QStringLiteral(": at %1, the row above at %2 to %3")
+                                            .arg(box.top())
+                                            .arg(above.top())
+                                            .arg(above.bottom())));
+        }
+        // Qt's caret place of a block stops counting two panels' heights away from what shows.
+        if (qAbs(caret.center().y() - viewport.center().y()) > viewport.height())
+            continue;
         // The box starts where the caret before the character stands, on the caret's row.
         QVERIFY2(box.left() == caret.left() && box.top() == caret.top() &&
                      qAbs(box.bottom() - caret.bottom()) <= 1,
@@ -347,7 +359,8 @@ void TestPanelText::answerFields()
     static_cast<TForm *>(edit->window())->Show();
     settle();
     QLineEdit *editor = edit->editor();
-    editor->setText(QStringLiteral("Žák odpověděl: ") + QString(80, u'x') + QStringLiteral(" konec"));
+    editor->setText(QStringLiteral("Žák odpověděl: ") + QString(80, u'x') +
+                    QStringLiteral(" konec"));
     editor->setCursorPosition(editor->text().size());
     settle();
     QAccessibleTextInterface *text = QAccessible::queryAccessibleInterface(editor)->textInterface();

@@ -48,9 +48,8 @@ QRect scaledRect(const QRect &rect, double scale)
     if (scale == 1)
         return rect;
     const int left = qRound(rect.x() * scale), top = qRound(rect.y() * scale);
-    return QRect(QPoint(left, top),
-                 QPoint(qRound((rect.x() + rect.width()) * scale) - 1,
-                        qRound((rect.y() + rect.height()) * scale) - 1));
+    return QRect(QPoint(left, top), QPoint(qRound((rect.x() + rect.width()) * scale) - 1,
+                                           qRound((rect.y() + rect.height()) * scale) - 1));
 }
 
 TFontDesign scaledFont(TFontDesign font, double scale)

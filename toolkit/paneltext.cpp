@@ -1,7 +1,7 @@
 #include "toolkit/paneltext.h"
 
-#include <QAccessible>
 #include <QAbstractTextDocumentLayout>
+#include <QAccessible>
 #include <QAccessibleWidget>
 #include <QFontInfo>
 #include <QFontMetricsF>
@@ -27,8 +27,7 @@ class PanelAccessible final : public QAccessibleWidget,
 public:
     explicit PanelAccessible(TPanelEditor *editor)
         : QAccessibleWidget(editor, QAccessible::EditableText)
-    {
-    }
+    {}
 
     void *interface_cast(QAccessible::InterfaceType type) override
     {
@@ -169,10 +168,7 @@ public:
 
     // The editable text interface, for a panel the learner writes in.
     void deleteText(int start, int end) override { replaceText(start, end, QString()); }
-    void insertText(int offset, const QString &text) override
-    {
-        replaceText(offset, offset, text);
-    }
+    void insertText(int offset, const QString &text) override { replaceText(offset, offset, text); }
     void replaceText(int start, int end, const QString &text) override
     {
         if (editor()->isReadOnly())
@@ -219,8 +215,7 @@ class FieldAccessible final : public QAccessibleWidget,
 public:
     explicit FieldAccessible(TFieldEditor *editor)
         : QAccessibleWidget(editor, QAccessible::EditableText)
-    {
-    }
+    {}
 
     void *interface_cast(QAccessible::InterfaceType type) override
     {
@@ -292,10 +287,7 @@ public:
     }
 
     void deleteText(int start, int end) override { replaceText(start, end, QString()); }
-    void insertText(int offset, const QString &text) override
-    {
-        replaceText(offset, offset, text);
-    }
+    void insertText(int offset, const QString &text) override { replaceText(offset, offset, text); }
     void replaceText(int start, int end, const QString &text) override
     {
         if (editor()->isReadOnly())
@@ -335,10 +327,26 @@ TPanelEditor::TPanelEditor(QWidget *parent) : QPlainTextEdit(parent)
 
 QPointF TPanelEditor::blockOrigin(const QTextBlock &block) const
 {
-    // The panel paints each block's layout at the top left of the block's place among the
-    // blocks shown, moved by the scrolling.
-    return blockBoundingGeometry(block).translated(contentOffset()).topLeft() +
-           block.layout()->position();
+    // The panel paints each block's layout at the top left of the block's place, the blocks
+    // one under another from the first one it shows, moved by the scrolling. Qt's own place of
+    // a block stops counting two panels' heights away from what shows, so the heights are
+    // added up here, as the painting adds them.
+    const QAbstractTextDocumentLayout *layout = document()->documentLayout();
+    const QTextBlock top = firstVisibleBlock();
+    QPointF origin = blockBoundingGeometry(top).translated(contentOffset()).topLeft();
+    if (block.blockNumber() >= top.blockNumber()) {
+        for (QTextBlock before = top; before.isValid() && before != block; before = before.next())
+            origin.ry() += layout->blockBoundingRect(before).height();
+    } else {
+        for (QTextBlock above = top.previous(); above.isValid(); above = above.previous()) {
+            origin.ry() -= layout->blockBoundingRect(above).height();
+            if (above == block)
+                break;
+        }
+    }
+    // Laid out now if it has not been.
+    layout->blockBoundingRect(block);
+    return origin + block.layout()->position();
 }
 
 QRect TPanelEditor::characterBox(int offset) const
