@@ -76,16 +76,24 @@ def window_of(node):
     return node
 
 
-def client_origin(title):
-    """The upper-left corner of the window's inside on the screen, as the X server has it."""
+def x_window(title):
+    """The X window of that title and the upper-left corner of its inside on the screen, as
+    the X server has them."""
     out = subprocess.run(['xwininfo', '-name', title], capture_output=True, text=True).stdout
+    window = re.search(r'Window id: (0x[0-9a-f]+)', out)
     x = re.search(r'Absolute upper-left X:\s+(-?\d+)', out)
     y = re.search(r'Absolute upper-left Y:\s+(-?\d+)', out)
-    return (int(x.group(1)), int(y.group(1))) if x and y else None
+    return (int(window.group(1), 16), (int(x.group(1)), int(y.group(1)))) if window and x and y \
+        else (None, None)
+
+
+def client_origin(title):
+    return x_window(title)[1]
 
 
 class Screen:
-    """The X server's picture of the screen, through Xlib (ctypes)."""
+    """The X server's picture of a window's inside (Xwayland has no picture of its screen),
+    through Xlib (ctypes)."""
 
     def __init__(self):
         x11 = ctypes.CDLL(ctypes.util.find_library('X11') or 'libX11.so.6')
@@ -102,10 +110,12 @@ class Screen:
         self.x11 = x11
         self.display = x11.XOpenDisplay(None)
 
-    def pixels(self, x, y, width, height):
-        """The colours of a rectangle, row by row."""
-        image = self.x11.XGetImage(self.display, self.x11.XDefaultRootWindow(self.display),
-                                   x, y, width, height, 0xFFFFFFFF, 2)  # ZPixmap
+    def pixels(self, title, x, y, width, height):
+        """The colours of a rectangle of the screen inside the window of that title, row by
+        row."""
+        window, (ox, oy) = x_window(title)
+        image = self.x11.XGetImage(self.display, window, x - ox, y - oy, width, height,
+                                   0xFFFFFFFF, 2)  # ZPixmap
         rows = [[self.x11.XGetPixel(image, i, j) for i in range(width)] for j in range(height)]
         self.x11.XDestroyImage(image)
         return rows
@@ -151,7 +161,7 @@ def panel_checks(name, panel, title, screen):
         place = frame.get_component_iface().get_extents(SCREEN)
         check(f'{name}: its window tells its place ({place.x}, {place.y}) as the X server has '
               f'it {origin}', (place.x, place.y) == origin)
-    picture = screen.pixels(area.x, area.y, area.width, area.height)
+    picture = screen.pixels(title, area.x, area.y, area.width, area.height)
     # The panel's own colour is the one of its top-left corner, inside the border.
     background = picture[3][3]
     rows = rows_of(text)
@@ -201,7 +211,7 @@ def panel_checks(name, panel, title, screen):
           text.get_offset_at_point(below[0], below[1], SCREEN) == -1)
 
 
-def caret_checks(name, panel, screen):
+def caret_checks(name, panel, title, screen):
     """The caret moved far down the text scrolls the panel; its box is then inside the panel,
     where the panel draws the character after it, and the text's first character is above."""
     text = panel.get_text_iface()
@@ -226,7 +236,7 @@ def caret_checks(name, panel, screen):
     moved = text.get_character_extents(0, SCREEN)
     check(f'{name}: the first character went up with the scrolling ({first.y} to {moved.y})',
           moved.y < first.y)
-    picture = screen.pixels(area.x, area.y, area.width, area.height)
+    picture = screen.pixels(title, area.x, area.y, area.width, area.height)
     content = text.get_text(0, -1)
     if content[target].isalnum():
         check(f'{name}: the panel draws the character after the caret in its box',
@@ -261,7 +271,7 @@ def main():
         if check('the Reading text', panel is not None):
             time.sleep(0.5)
             if panel_checks('Reading text', panel, 'Reading', screen) is not False:
-                caret_checks('Reading text', panel, screen)
+                caret_checks('Reading text', panel, 'Reading', screen)
     menu = find(app, 'push button', 'Listening')
     if check('the menu\'s Listening button', menu is not None):
         press(menu)
@@ -270,7 +280,7 @@ def main():
             if check('the transcript', panel is not None):
                 time.sleep(0.5)
                 if panel_checks('Transcript', panel, 'Listening', screen) is not False:
-                    caret_checks('Transcript', panel, screen)
+                    caret_checks('Transcript', panel, 'Listening', screen)
         if step('push button', 'Glossary'):
             for page in ('Left page', 'Right page'):
                 panel = find(app, 'text', page)
