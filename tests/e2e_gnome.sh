@@ -24,6 +24,8 @@ cd "$root/data"
 screenshot() {
     if [ -n "${SORAVIN_SCREENSHOTS:-}" ]; then
         mkdir -p "$SORAVIN_SCREENSHOTS"
+        # Time for mutter to draw the window just opened.
+        sleep 1
         /usr/bin/python3 "$here/screenshot.py" "$SORAVIN_SCREENSHOTS/$1.png"
     fi
 }
