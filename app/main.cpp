@@ -1,5 +1,6 @@
 #include "app/windowset.h"
 #include "media/soundengine.h"
+#include "toolkit/platformchoice.h"
 #include "toolkit/tapplication.h"
 
 #include <QApplication>
@@ -12,6 +13,10 @@ int main(int argc, char *argv[])
     Q_UNUSED(argc);
     // The program takes nothing from its command line: Qt sees the program name alone.
     int qtArgc = 1;
+#if defined(Q_OS_LINUX)
+    // On a Wayland desktop, through Xwayland, so that the windows stand at their places.
+    choosePlatformForSession();
+#endif
     QApplication qt(qtArgc, argv);
 
     TApplication application;

@@ -19,6 +19,14 @@
 #   SORAVIN_WINDOW_MANAGER=openbox    a window manager, Openbox, that frames every window with
 #                                     a title bar and announces the frames
 #                                     (_NET_FRAME_EXTENTS) and the free area (_NET_WORKAREA);
+#   SORAVIN_WINDOW_MANAGER=mutter     GNOME's compositor, mutter, on Wayland, nested in the X
+#                                     server (mutter --wayland --nested) with an output of the
+#                                     screen's size, and Xwayland, which frames X windows with
+#                                     GNOME's own title bars; COMMAND then sees Xwayland as
+#                                     DISPLAY (with its XAUTHORITY), WAYLAND_DISPLAY and
+#                                     XDG_SESSION_TYPE=wayland, as on a GNOME desktop, and the
+#                                     X server mutter is nested in as SORAVIN_OUTER_DISPLAY,
+#                                     which shows what mutter draws (tests/screenshot.py);
 #   SORAVIN_PANEL=HEIGHT              with the window manager, a task bar of HEIGHT pixels
 #                                     along the bottom (tests/panel.py) that reserves its strip
 #                                     (_NET_WM_STRUT_PARTIAL), so the free area is that much
@@ -91,9 +99,10 @@ if ! [[ "$SORAVIN_SCREEN" =~ ^[1-9][0-9]*x[1-9][0-9]*$ ]]; then
     exit 2
 fi
 case "$SORAVIN_WINDOW_MANAGER" in
-"" | openbox) ;;
+"" | openbox | mutter) ;;
 *)
-    say "SORAVIN_WINDOW_MANAGER is \"$SORAVIN_WINDOW_MANAGER\": it must be openbox or empty"
+    say "SORAVIN_WINDOW_MANAGER is \"$SORAVIN_WINDOW_MANAGER\": it must be openbox, mutter or" \
+        "empty"
     exit 2
     ;;
 esac
@@ -105,6 +114,10 @@ if [ -n "$SORAVIN_PANEL" ]; then
     if [ -z "$SORAVIN_WINDOW_MANAGER" ]; then
         say "SORAVIN_PANEL needs SORAVIN_WINDOW_MANAGER: only a window manager takes a" \
             "panel's strip out of the free area"
+        exit 2
+    fi
+    if [ "$SORAVIN_WINDOW_MANAGER" = mutter ]; then
+        say "SORAVIN_PANEL needs SORAVIN_WINDOW_MANAGER=openbox: GNOME's own bar is the shell's"
         exit 2
     fi
 fi
@@ -283,6 +296,42 @@ tones_forget() {
     done
 }
 
+# free_area_is X Y WIDTH HEIGHT: whether the window manager announces that free area (on the
+# first of its desktops; Openbox has four, alike).
+free_area_is() {
+    local area
+    area="$(xprop -root -notype _NET_WORKAREA 2>/dev/null)" || return 1
+    [[ "$area, " == "_NET_WORKAREA = $1, $2, $3, $4, "* ]]
+}
+
+# mutter_start: GNOME's compositor nested in the X server, on the session bus, with Xwayland;
+# DISPLAY, XAUTHORITY, WAYLAND_DISPLAY and XDG_SESSION_TYPE then name its session. It runs once
+# Xwayland answers and mutter manages it and announces the free area.
+mutter_start() {
+    local log="$SORAVIN_SESSION_DIR/mutter.log" width="${SORAVIN_SCREEN%x*}"
+    local height="${SORAVIN_SCREEN#*x}" xdisplay="" auth=""
+    export SORAVIN_OUTER_DISPLAY="$DISPLAY"
+    WAYLAND_DISPLAY="soravin-wayland-$$"
+    MUTTER_DEBUG_DUMMY_MODE_SPECS="$SORAVIN_SCREEN" \
+        mutter --wayland --nested --wayland-display "$WAYLAND_DISPLAY" \
+        </dev/null >"$log" 2>&1 &
+    mutter=$!
+    mutter_failed() {
+        say "mutter did not come up:"
+        tail -n 20 "$log" >&2
+        exit 1
+    }
+    wait_until 30 grep -q "Using public X11 display" "$log" || mutter_failed
+    xdisplay="$(sed -n 's/.*Using public X11 display \(:[0-9]*\).*/\1/p' "$log" | head -n 1)"
+    # Xwayland lets in only the clients with mutter's key.
+    wait_until 30 compgen -G "$XDG_RUNTIME_DIR/.mutter-Xwaylandauth.*" || mutter_failed
+    auth="$(compgen -G "$XDG_RUNTIME_DIR/.mutter-Xwaylandauth.*" | head -n 1)"
+    export DISPLAY="$xdisplay" XAUTHORITY="$auth" WAYLAND_DISPLAY XDG_SESSION_TYPE=wayland
+    wait_until 30 free_area_is 0 0 "$width" "$height" || mutter_failed
+    say "window manager: mutter $(mutter --version | sed -n 's/^mutter //p' | head -n 1)" \
+        "on Wayland, Xwayland $DISPLAY, screen $SORAVIN_SCREEN"
+}
+
 case "${1:-}" in
 --sound-start)
     sound_start
@@ -316,12 +365,20 @@ case "${1:-}" in
     /usr/libexec/at-spi-bus-launcher --launch-immediately \
         </dev/null >"$SORAVIN_SESSION_DIR/at-spi.log" 2>&1 &
     atspi=$!
+    mutter=""
     inside_cleanup() {
         sound_stop
+        if [ -n "$mutter" ]; then
+            kill "$mutter" 2>/dev/null || true
+            wait "$mutter" 2>/dev/null || true
+        fi
         kill "$atspi" 2>/dev/null || true
         wait "$atspi" 2>/dev/null || true
     }
     trap inside_cleanup EXIT
+    if [ "$SORAVIN_WINDOW_MANAGER" = mutter ]; then
+        mutter_start
+    fi
     say "sound server: $SORAVIN_SOUND_SERVER"
     sound_start
     status=0
@@ -341,7 +398,7 @@ export XDG_RUNTIME_DIR="$SORAVIN_SESSION_DIR/runtime" HOME="$SORAVIN_SESSION_DIR
 mkdir -m 700 "$XDG_RUNTIME_DIR" "$HOME"
 unset DBUS_SESSION_BUS_ADDRESS PULSE_SERVER PULSE_SINK PULSE_SOURCE PULSE_RUNTIME_PATH \
     PIPEWIRE_RUNTIME_DIR PIPEWIRE_REMOTE AT_SPI_BUS_ADDRESS WAYLAND_DISPLAY SESSION_MANAGER \
-    QT_QPA_PLATFORM
+    QT_QPA_PLATFORM XDG_SESSION_TYPE XAUTHORITY SORAVIN_OUTER_DISPLAY
 
 xvfb="" wm="" panel=""
 cleanup() {
@@ -365,15 +422,7 @@ if ! wait_until 30 grep -q . "$SORAVIN_SESSION_DIR/display"; then
 fi
 export DISPLAY=":$(head -n 1 "$SORAVIN_SESSION_DIR/display")"
 
-# free_area_is X Y WIDTH HEIGHT: whether the window manager announces that free area (on the
-# first of its desktops; Openbox has four, alike).
-free_area_is() {
-    local area
-    area="$(xprop -root -notype _NET_WORKAREA 2>/dev/null)" || return 1
-    [[ "$area, " == "_NET_WORKAREA = $1, $2, $3, $4, "* ]]
-}
-
-if [ -n "$SORAVIN_WINDOW_MANAGER" ]; then
+if [ "$SORAVIN_WINDOW_MANAGER" = openbox ]; then
     openbox --sm-disable </dev/null >"$SORAVIN_SESSION_DIR/openbox.log" 2>&1 &
     wm=$!
     # It runs once it has put its check window on the root and announced the free area.

@@ -6,6 +6,7 @@
 // the buttons and fields are worked with the real pointer and keyboard.
 #include "learner.h"
 #include "testsupport.h"
+#include "toolkit/platformchoice.h"
 #include "toolkit/tform.h"
 
 #include <QAccessible>
@@ -380,5 +381,16 @@ void TestSmallScreen::anotherScreenWithRoom()
     QCOMPARE(title->size(), smaller);
 }
 
-QTEST_MAIN(TestSmallScreen)
+// Started as the program starts: on a Wayland desktop with Xwayland, on X.
+int main(int argc, char *argv[])
+{
+#if defined(Q_OS_LINUX)
+    choosePlatformForSession();
+#endif
+    QApplication application(argc, argv);
+    TestSmallScreen test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "tst_smallscreen.moc"

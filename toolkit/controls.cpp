@@ -1,6 +1,7 @@
 #include "toolkit/controls.h"
 
 #include "text/codepage.h"
+#include "toolkit/paneltext.h"
 #include "toolkit/pictures.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -47,9 +48,8 @@ QRect scaledRect(const QRect &rect, double scale)
     if (scale == 1)
         return rect;
     const int left = qRound(rect.x() * scale), top = qRound(rect.y() * scale);
-    return QRect(QPoint(left, top),
-                 QPoint(qRound((rect.x() + rect.width()) * scale) - 1,
-                        qRound((rect.y() + rect.height()) * scale) - 1));
+    return QRect(QPoint(left, top), QPoint(qRound((rect.x() + rect.width()) * scale) - 1,
+                                           qRound((rect.y() + rect.height()) * scale) - 1));
 }
 
 TFontDesign scaledFont(TFontDesign font, double scale)
@@ -264,7 +264,7 @@ QPlainTextEdit *TMemo::editor()
 
 QWidget *TMemo::makeEditor()
 {
-    auto *editor = new QPlainTextEdit(this);
+    auto *editor = new TPanelEditor(this);
     editor->setTabChangesFocus(true);
     // Text keeps a few pixels clear of the border and the scroll bar, little enough that a
     // panel still holds as many lines as its height has room for.
@@ -397,7 +397,7 @@ QString TEdit::text() const
 
 QWidget *TEdit::makeEditor()
 {
-    return new QLineEdit(this);
+    return new TFieldEditor(this);
 }
 
 TLabel::TLabel(QWidget *parent) : QLabel(parent)

@@ -17,11 +17,17 @@ TApplication *Application = nullptr;
 
 namespace {
 
-// A picture is a graphic to a screen reader, named by what it shows.
+// A picture is a graphic to a screen reader, named by what it shows. A window is a window
+// (a frame), so that places in it can be told relative to it: the accessibility bus gives a
+// character's box "in its window" from the window that holds it.
 QAccessibleInterface *pictureAccessibility(const QString &className, QObject *object)
 {
-    if (className == QLatin1String("TImage") && object && object->isWidgetType())
+    if (!object || !object->isWidgetType())
+        return nullptr;
+    if (className == QLatin1String("TImage"))
         return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Graphic);
+    if (className == QLatin1String("TForm"))
+        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Window);
     return nullptr;
 }
 

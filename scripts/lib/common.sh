@@ -21,9 +21,12 @@ PACKAGE_PACKAGES=(dpkg-dev file lintian)
 # microphone on PipeWire. A screen reader's view is asked over the accessibility bus from
 # Python (GObject introspection of libatspi). The small-screen tests run on a laptop's desktop:
 # a window manager (Openbox) that frames the windows, and a task bar (Python over Xlib).
+# GNOME's desktop is its compositor mutter on Wayland with Xwayland, and Qt's Wayland plugin,
+# which other Qt programs bring along. The screen reader Orca reviews the transcript.
 SESSION_PACKAGES=(xvfb x11-utils xdotool dbus-daemon at-spi2-core pulseaudio pulseaudio-utils
                   pipewire pipewire-pulse wireplumber pipewire-bin sox
-                  python3-gi gir1.2-atspi-2.0 openbox python3)
+                  python3-gi gir1.2-atspi-2.0 openbox python3 mutter xwayland qt6-wayland
+                  orca)
 TEST_PACKAGES=("${SESSION_PACKAGES[@]}" libbenchmark-dev time
                "${PACKAGE_PACKAGES[@]}" desktop-file-utils appstream
                pocketsphinx pocketsphinx-en-us libsox-fmt-mp3 espeak-ng
