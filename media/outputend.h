@@ -4,6 +4,9 @@
 
 #include <QByteArray>
 
+#include <memory>
+#include <vector>
+
 // The end of what an output plays. Once the last sample has been handed on, silence as long as
 // what the output and its server hold follows it; once the output has taken all of that from
 // its queue, the last sample has been heard, and the output may close without cutting it.
@@ -32,4 +35,30 @@ public:
 
 private:
     bool m_queued = false;
+};
+
+// The first ms of sound faded out to silence; a sound shorter than that holds its last frame
+// (or lastFrame, when it has none) for the rest of the fade. Where sound stops, it stops so,
+// never mid-wave.
+QByteArray fadedOut(const QByteArray &sound, const QByteArray &lastFrame,
+                    const TSoundFormat &format, qint64 ms);
+
+// Outputs whose sound has been faded out, kept open until the output has played the fade and
+// what it and its server hold, then closed: closing at once would cut the fade.
+class FadingOutputs
+{
+public:
+    void add(std::unique_ptr<TSoundStream> output, const TSoundFormat &format);
+    // Closes those that are done; whether any are left.
+    bool tick();
+    bool empty() const { return m_outputs.empty(); }
+
+private:
+    struct Fading
+    {
+        std::unique_ptr<TSoundStream> output;
+        TSoundFormat format;
+        OutputEnd end;
+    };
+    std::vector<Fading> m_outputs;
 };

@@ -25,6 +25,8 @@ class RecordingPlayer
 {
 public:
     using Report = std::function<void(qint64 command, const TSoundReport &)>;
+    using Mode = TSoundReport::Mode;
+    using Reason = TSoundReport::Reason;
 
     RecordingPlayer(SoundPlugin &plugin, Report report, const QString &path, qint64 lengthMs);
     ~RecordingPlayer();
@@ -37,15 +39,15 @@ public:
     void rewind(qint64 command);
     void seek(qint64 command, qint64 ms);
     void setSpeed(qint64 command, double speed);
+    // Another unit begins to sound: playing pauses, as the learner's Pause would.
+    void quiet();
+    bool paused() const { return m_mode == Mode::Paused; }
 
     // The engine's beat: hands more on, notices the end or a lost output; whether it still
     // needs the beat.
     bool tick();
 
 private:
-    using Mode = TSoundReport::Mode;
-    using Reason = TSoundReport::Reason;
-
     qint64 place();
     void tell(qint64 command, Reason reason, int error = TSoundReport::NoError);
     // Lets go of an output that has gone: playing, that is a failure; paused stays paused.
@@ -56,6 +58,11 @@ private:
     // output.
     void change(std::optional<qint64> placeMs, double speed);
     void fill();
+    // Fades out what the output was about to play, which it then plays before it pauses or
+    // closes; the place heard where the fade begins.
+    qint64 fadeOut();
+    void pause(qint64 command);
+    void resumeOutput();
 
     SoundPlugin &m_plugin;
     Report m_report;
@@ -72,5 +79,10 @@ private:
     // Open while playing or paused, unless it has gone.
     std::unique_ptr<TSoundStream> m_output;
     OutputEnd m_end;
+    // Paused: the fade out is still in the output's queue, which pauses once it has played it.
+    bool m_pausing = false;
+    QByteArray m_fade;
+    // Outputs closed by Prev, playing their fade out.
+    FadingOutputs m_closing;
     QElapsedTimer m_sinceProgress;
 };

@@ -78,8 +78,8 @@ void TSoundEngine::prepare()
 {
     start();
     if (m_core)
-        QMetaObject::invokeMethod(m_core, [core = m_core] { core->warmUp(); },
-                                  Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            m_core, [core = m_core] { core->warmUp(); }, Qt::QueuedConnection);
 }
 
 bool TSoundEngine::shutdown(int waitMs)
@@ -130,8 +130,8 @@ void TSoundEngine::removeUnit(int unit)
     found->second.deadline->deleteLater();
     m_units.erase(found);
     if (m_core)
-        QMetaObject::invokeMethod(m_core, [core = m_core, unit] { core->removeUnit(unit); },
-                                  Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            m_core, [core = m_core, unit] { core->removeUnit(unit); }, Qt::QueuedConnection);
 }
 
 void TSoundEngine::command(int unit, Command work)
@@ -151,7 +151,8 @@ void TSoundEngine::command(int unit, Command work)
     // side has answered never sounds afterwards.
     const QDeadlineTimer deadline(answerMs - 100, Qt::PreciseTimer);
     QMetaObject::invokeMethod(
-        m_core, [core = m_core, work = std::move(work), unit, command, deadline] {
+        m_core,
+        [core = m_core, work = std::move(work), unit, command, deadline] {
             work(*core, unit, command, deadline);
             core->keepBeat();
         },
@@ -219,16 +220,22 @@ void TSoundEngine::setRecording(int unit, const QString &path, qint64 lengthMs)
 void TSoundEngine::play(int unit)
 {
     command(unit, [](SoundCore &core, int unit, qint64 command, QDeadlineTimer deadline) {
-        if (RecordingPlayer *player = core.player(unit))
+        if (RecordingPlayer *player = core.player(unit)) {
+            if (!deadline.hasExpired())
+                core.quietOthers(unit);
             player->play(command, deadline);
+        }
     });
 }
 
 void TSoundEngine::pauseOrResume(int unit)
 {
     command(unit, [](SoundCore &core, int unit, qint64 command, QDeadlineTimer deadline) {
-        if (RecordingPlayer *player = core.player(unit))
+        if (RecordingPlayer *player = core.player(unit)) {
+            if (player->paused() && !deadline.hasExpired())
+                core.quietOthers(unit);
             player->pauseOrResume(command, deadline);
+        }
     });
 }
 
@@ -266,6 +273,8 @@ void TSoundEngine::record(int unit)
 void TSoundEngine::playBack(int unit)
 {
     command(unit, [](SoundCore &core, int unit, qint64 command, QDeadlineTimer deadline) {
+        if (!deadline.hasExpired())
+            core.quietOthers(unit);
         core.recorder(unit).playBack(command, deadline);
     });
 }

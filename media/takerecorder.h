@@ -30,6 +30,8 @@ public:
     void record(qint64 command, QDeadlineTimer deadline);
     void playBack(qint64 command, QDeadlineTimer deadline);
     void stop(qint64 command);
+    // Another unit begins to sound: a take playing back stops, as at Stop.
+    void quiet();
 
     // The engine's beat: takes what was recorded, hands more on, notices the end, the limit or
     // a lost device; whether it still needs the beat.
@@ -64,5 +66,7 @@ private:
     std::unique_ptr<TSoundStream> m_output;
     qsizetype m_handedOn = 0;
     OutputEnd m_end;
+    // Outputs stopped while playing back, playing their fade out.
+    FadingOutputs m_closing;
     QElapsedTimer m_sinceProgress;
 };
