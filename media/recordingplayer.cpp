@@ -66,7 +66,7 @@ void RecordingPlayer::noticeLoss()
     }
 }
 
-void RecordingPlayer::play(qint64 command, QDeadlineTimer deadline)
+void RecordingPlayer::play(qint64 command, CommandDeadline deadline)
 {
     noticeLoss();
     if (m_mode == Mode::Playing) {
@@ -130,7 +130,7 @@ void RecordingPlayer::quiet()
         pause(0);
 }
 
-void RecordingPlayer::pauseOrResume(qint64 command, QDeadlineTimer deadline)
+void RecordingPlayer::pauseOrResume(qint64 command, CommandDeadline deadline)
 {
     noticeLoss();
     if (m_mode == Mode::Playing) {
@@ -203,7 +203,7 @@ void RecordingPlayer::change(std::optional<qint64> placeMs, double speed)
     fill();
 }
 
-void RecordingPlayer::start(qint64 command, QDeadlineTimer deadline, Reason reason)
+void RecordingPlayer::start(qint64 command, CommandDeadline deadline, Reason reason)
 {
     letGoOfOutput();
     m_mode = Mode::Stopped;

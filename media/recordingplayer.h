@@ -4,7 +4,7 @@
 #include "media/playerfeed.h"
 #include "media/soundengine.h"
 
-#include <QDeadlineTimer>
+#include "media/commanddeadline.h"
 #include <QElapsedTimer>
 #include <QString>
 
@@ -34,8 +34,8 @@ public:
     // The commands, each with its number for the report that answers it. A Play or a resume
     // that comes after its deadline is dropped, with NoAnswer; every other command stops or
     // changes the sound and is carried out whenever it comes.
-    void play(qint64 command, QDeadlineTimer deadline);
-    void pauseOrResume(qint64 command, QDeadlineTimer deadline);
+    void play(qint64 command, CommandDeadline deadline);
+    void pauseOrResume(qint64 command, CommandDeadline deadline);
     void rewind(qint64 command);
     void seek(qint64 command, qint64 ms);
     void setSpeed(qint64 command, double speed);
@@ -53,7 +53,7 @@ private:
     // Lets go of an output that has gone: playing, that is a failure; paused stays paused.
     void noticeLoss();
     void letGoOfOutput();
-    void start(qint64 command, QDeadlineTimer deadline, Reason reason);
+    void start(qint64 command, CommandDeadline deadline, Reason reason);
     // Plays on from a place (or from where it is) at a speed, in place of what waits at the
     // output.
     void change(std::optional<qint64> placeMs, double speed);

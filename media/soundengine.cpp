@@ -6,6 +6,8 @@
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
+
 using Mode = TSoundReport::Mode;
 using Reason = TSoundReport::Reason;
 
@@ -147,9 +149,12 @@ void TSoundEngine::command(int unit, Command work)
         state.waiting = command;
         state.deadline->start(answerMs);
     }
-    // The engine's thread gives up a little before this side says so, so that a command this
-    // side has answered never sounds afterwards.
-    const QDeadlineTimer deadline(answerMs - 100, Qt::PreciseTimer);
+    // This side gives up on every command sent at the first waiting one's time, and the
+    // engine's thread a little before, so that a command this side has answered never sounds
+    // afterwards; and it never carries out one that this side has given up on.
+    const CommandDeadline deadline(
+        QDeadlineTimer(std::max(0, state.deadline->remainingTime() - 100), Qt::PreciseTimer),
+        command, state.givenUpTo);
     QMetaObject::invokeMethod(
         m_core,
         [core = m_core, work = std::move(work), unit, command, deadline] {
@@ -165,7 +170,7 @@ void TSoundEngine::deliver(int unit, qint64 command, TSoundReport report)
     if (found == m_units.end())
         return;
     Unit &state = found->second;
-    if (command != 0 && command <= state.answeredUpTo) {
+    if (command != 0 && command <= state.givenUpTo->load()) {
         // The engine has answered this command already. What the engine did with it comes
         // anyway, so that this side follows the sound; a late failure that changes nothing
         // says nothing new, and one that does is no new message.
@@ -195,13 +200,15 @@ void TSoundEngine::noAnswer(int unit)
     const auto found = m_units.find(unit);
     if (found == m_units.end())
         return;
-    found->second.answeredUpTo = m_nextCommand - 1;
-    // Stopped where the engine last said it stood, with the take it last had.
+    found->second.givenUpTo->store(m_nextCommand - 1);
+    // Stopped where the engine last said it stood, with the take it last had; what this side
+    // was told, which a late report is judged against.
     TSoundReport report = found->second.last;
     report.mode = Mode::Stopped;
     report.reason = Reason::Failed;
     report.error = TSoundReport::NoAnswer;
     report.level = 0;
+    found->second.last = report;
     const Receiver receive = found->second.receive;
     receive(report);
 }
@@ -219,7 +226,7 @@ void TSoundEngine::setRecording(int unit, const QString &path, qint64 lengthMs)
 
 void TSoundEngine::play(int unit)
 {
-    command(unit, [](SoundCore &core, int unit, qint64 command, QDeadlineTimer deadline) {
+    command(unit, [](SoundCore &core, int unit, qint64 command, CommandDeadline deadline) {
         if (RecordingPlayer *player = core.player(unit)) {
             if (!deadline.hasExpired())
                 core.quietOthers(unit);
@@ -230,7 +237,7 @@ void TSoundEngine::play(int unit)
 
 void TSoundEngine::pauseOrResume(int unit)
 {
-    command(unit, [](SoundCore &core, int unit, qint64 command, QDeadlineTimer deadline) {
+    command(unit, [](SoundCore &core, int unit, qint64 command, CommandDeadline deadline) {
         if (RecordingPlayer *player = core.player(unit)) {
             if (player->paused() && !deadline.hasExpired())
                 core.quietOthers(unit);
@@ -241,7 +248,7 @@ void TSoundEngine::pauseOrResume(int unit)
 
 void TSoundEngine::rewind(int unit)
 {
-    command(unit, [](SoundCore &core, int unit, qint64 command, QDeadlineTimer) {
+    command(unit, [](SoundCore &core, int unit, qint64 command, CommandDeadline) {
         if (RecordingPlayer *player = core.player(unit))
             player->rewind(command);
     });
@@ -249,7 +256,7 @@ void TSoundEngine::rewind(int unit)
 
 void TSoundEngine::seek(int unit, qint64 ms)
 {
-    command(unit, [ms](SoundCore &core, int unit, qint64 command, QDeadlineTimer) {
+    command(unit, [ms](SoundCore &core, int unit, qint64 command, CommandDeadline) {
         if (RecordingPlayer *player = core.player(unit))
             player->seek(command, ms);
     });
@@ -257,7 +264,7 @@ void TSoundEngine::seek(int unit, qint64 ms)
 
 void TSoundEngine::setSpeed(int unit, double speed)
 {
-    command(unit, [speed](SoundCore &core, int unit, qint64 command, QDeadlineTimer) {
+    command(unit, [speed](SoundCore &core, int unit, qint64 command, CommandDeadline) {
         if (RecordingPlayer *player = core.player(unit))
             player->setSpeed(command, speed);
     });
@@ -265,14 +272,14 @@ void TSoundEngine::setSpeed(int unit, double speed)
 
 void TSoundEngine::record(int unit)
 {
-    command(unit, [](SoundCore &core, int unit, qint64 command, QDeadlineTimer deadline) {
+    command(unit, [](SoundCore &core, int unit, qint64 command, CommandDeadline deadline) {
         core.recorder(unit).record(command, deadline);
     });
 }
 
 void TSoundEngine::playBack(int unit)
 {
-    command(unit, [](SoundCore &core, int unit, qint64 command, QDeadlineTimer deadline) {
+    command(unit, [](SoundCore &core, int unit, qint64 command, CommandDeadline deadline) {
         if (!deadline.hasExpired())
             core.quietOthers(unit);
         core.recorder(unit).playBack(command, deadline);
@@ -281,7 +288,7 @@ void TSoundEngine::playBack(int unit)
 
 void TSoundEngine::stop(int unit)
 {
-    command(unit, [](SoundCore &core, int unit, qint64 command, QDeadlineTimer) {
+    command(unit, [](SoundCore &core, int unit, qint64 command, CommandDeadline) {
         core.recorder(unit).stop(command);
     });
 }

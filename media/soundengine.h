@@ -2,10 +2,11 @@
 
 #include "media/soundbackend.h"
 
-#include <QDeadlineTimer>
+#include "media/commanddeadline.h"
 #include <QObject>
 #include <QString>
 
+#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
@@ -16,17 +17,17 @@ struct TSoundReport
 {
     enum class Mode { Stopped, Playing, Paused, Recording };
     enum class Reason {
-        Started,   // playing, playing back or recording, as asked
-        Paused,    // paused, as asked
-        Resumed,   // playing again after a pause, as asked
-        Rewound,   // stopped at the start, as asked
-        Stopped,   // stopped, as asked; a recorder's take is kept
-        AtEnd,     // played to the end by itself
-        Limit,     // a take that reached the longest a take may be
-        Progress,  // still the same, with the place and level of now
-        Moved,     // the player's place moved, as asked
-        Speed,     // the player's speed changed, as asked
-        Failed,    // stopped by itself, or did not start: error says why
+        Started,  // playing, playing back or recording, as asked
+        Paused,   // paused, as asked
+        Resumed,  // playing again after a pause, as asked
+        Rewound,  // stopped at the start, as asked
+        Stopped,  // stopped, as asked; a recorder's take is kept
+        AtEnd,    // played to the end by itself
+        Limit,    // a take that reached the longest a take may be
+        Progress, // still the same, with the place and level of now
+        Moved,    // the player's place moved, as asked
+        Speed,    // the player's speed changed, as asked
+        Failed,   // stopped by itself, or did not start: error says why
     };
     enum Error {
         NoError = 0,
@@ -129,7 +130,8 @@ private:
 
     // Every command waits for an answer: its first report, or NoAnswer from the engine. What
     // the engine's thread does for it, given the unit, the command's number and its deadline.
-    using Command = std::function<void(SoundCore &, int unit, qint64 command, QDeadlineTimer deadline)>;
+    using Command =
+        std::function<void(SoundCore &, int unit, qint64 command, CommandDeadline deadline)>;
     void command(int unit, Command work);
     // A report from the engine's thread, on this one.
     void deliver(int unit, qint64 command, TSoundReport report);
@@ -149,8 +151,9 @@ private:
         qint64 waiting = 0;
         qint64 lastSent = 0;
         QTimer *deadline = nullptr;
-        // Commands that the engine has answered itself; their late reports are not shown.
-        qint64 answeredUpTo = 0;
+        // Commands that this side has given up on and answered itself, shared with the
+        // engine's thread, which never carries them out; their late reports are not shown.
+        std::shared_ptr<std::atomic<qint64>> givenUpTo = std::make_shared<std::atomic<qint64>>(0);
     };
     std::map<int, Unit> m_units;
     int m_nextUnit = 1;

@@ -68,7 +68,7 @@ TSoundBackend *SoundPlugin::backend()
 }
 
 std::unique_ptr<TSoundStream> SoundPlugin::openOutput(const TSoundFormat &format,
-                                                      const QDeadlineTimer &deadline, int *failure)
+                                                      const CommandDeadline &deadline, int *failure)
 {
     TSoundBackend *backend = this->backend();
     TSoundBackend::Error error = TSoundBackend::NoOutput;

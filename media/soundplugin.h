@@ -2,7 +2,7 @@
 
 #include "media/soundbackend.h"
 
-#include <QDeadlineTimer>
+#include "media/commanddeadline.h"
 #include <QLibrary>
 #include <QString>
 
@@ -34,7 +34,7 @@ public:
     // output, or no answer when the deadline passed meanwhile (the output is then closed
     // unheard, so that a command answered already never sounds).
     std::unique_ptr<TSoundStream> openOutput(const TSoundFormat &format,
-                                             const QDeadlineTimer &deadline, int *failure);
+                                             const CommandDeadline &deadline, int *failure);
     // Ends the back end and all it holds.
     void release() { m_backend.reset(); }
 

@@ -45,7 +45,7 @@ void TakeRecorder::tell(qint64 command, Reason reason, int error)
     m_report(command, report);
 }
 
-void TakeRecorder::record(qint64 command, QDeadlineTimer deadline)
+void TakeRecorder::record(qint64 command, CommandDeadline deadline)
 {
     if (deadline.hasExpired()) {
         tell(command, Reason::Failed, TSoundReport::NoAnswer);
@@ -78,7 +78,7 @@ void TakeRecorder::record(qint64 command, QDeadlineTimer deadline)
     tell(command, Reason::Started);
 }
 
-void TakeRecorder::playBack(qint64 command, QDeadlineTimer deadline)
+void TakeRecorder::playBack(qint64 command, CommandDeadline deadline)
 {
     if (deadline.hasExpired()) {
         tell(command, Reason::Failed, TSoundReport::NoAnswer);

@@ -3,8 +3,8 @@
 #include "media/outputend.h"
 #include "media/soundengine.h"
 
+#include "media/commanddeadline.h"
 #include <QByteArray>
-#include <QDeadlineTimer>
 #include <QElapsedTimer>
 
 #include <functional>
@@ -27,8 +27,8 @@ public:
 
     // A Record or a Play back that comes after its deadline is dropped, with NoAnswer; Stop is
     // carried out whenever it comes.
-    void record(qint64 command, QDeadlineTimer deadline);
-    void playBack(qint64 command, QDeadlineTimer deadline);
+    void record(qint64 command, CommandDeadline deadline);
+    void playBack(qint64 command, CommandDeadline deadline);
     void stop(qint64 command);
     // Another unit begins to sound: a take playing back stops, as at Stop.
     void quiet();

@@ -215,6 +215,7 @@ void TestMicrophone::takeSoonAfterTheServerCameBack_data()
     QTest::addColumn<QString>("before");
     QTest::newRow("the sound connected at start-up") << "prepared";
     QTest::newRow("a take played back before") << "take";
+    QTest::newRow("the take before played back") << "take kept";
 }
 
 // As a learner meets it: the sound server goes away and comes back, and the learner at once
@@ -232,6 +233,7 @@ void TestMicrophone::takeSoonAfterTheServerCameBack()
         recorder->button(TRecorder::RecordButton)->click();
         QTRY_COMPARE_WITH_TIMEOUT(recorder->mode(), TSoundRecorder::Mode::Recording, 3000);
         QTRY_VERIFY_WITH_TIMEOUT(recorder->meterLevel() > 0.05, 5000);
+        QTest::qWait(500);
         recorder->button(TRecorder::StopButton)->click();
         QTRY_VERIFY_WITH_TIMEOUT(recorder->button(TRecorder::PlayBackButton)->isEnabled(), 3000);
         recorder->button(TRecorder::PlayBackButton)->click();
@@ -245,6 +247,15 @@ void TestMicrophone::takeSoonAfterTheServerCameBack()
     QVERIFY(!loadTone(660).isEmpty());
     Monitor monitor;
     QVERIFY(monitor.started());
+    if (before == "take kept") {
+        recorder->button(TRecorder::PlayBackButton)->click();
+        QVERIFY2(!monitor.awaitSound(5000, monitorRate / 10).isEmpty(),
+                 "the take is not heard after Play back");
+        QTRY_COMPARE_WITH_TIMEOUT(recorder->mode(), TSoundRecorder::Mode::Idle, 10000);
+        QTest::qWait(1000);
+        QCOMPARE(m_messages, QStringList{});
+        return;
+    }
     recorder->button(TRecorder::RecordButton)->click();
     QTRY_VERIFY_WITH_TIMEOUT(
         recorder->mode() == TSoundRecorder::Mode::Recording || !m_messages.isEmpty(), 3000);

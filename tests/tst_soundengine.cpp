@@ -155,6 +155,7 @@ private slots:
     void noAnswerWithinItsTime();
     void lateCommands_data();
     void lateCommands();
+    void secondPressWhileTheFirstWaits();
     void recorderKeepsItsTake();
     void everyChangeFades_data();
     void everyChangeFades();
@@ -649,8 +650,9 @@ void TestSoundEngine::changesHoldOnAGoneOutput()
     if (change == "move") {
         // After its fade in out of silence.
         constexpr qsizetype fade = rate / 100;
-        SAME_SOUND(heard.mid(fade), decoded(m_glide, m_player->length(), said.positionMs)
-                                        .mid(fade, heard.size() - fade));
+        SAME_SOUND(
+            heard.mid(fade),
+            decoded(m_glide, m_player->length(), said.positionMs).mid(fade, heard.size() - fade));
     } else {
         const double pitch = pitchOf(heard, rate / 20, rate / 10, rate);
         const double own = pitchOf(recording, said.positionMs * rate / 1000, rate / 10, rate);
@@ -753,6 +755,30 @@ void TestSoundEngine::lateCommands()
         QCOMPARE(script.taken().bytes.size(), took);
     // Nothing was opened for the late command.
     QCOMPARE(script.outputsOpened.load(), outputs);
+}
+
+void TestSoundEngine::secondPressWhileTheFirstWaits()
+{
+    // The engine's thread is held (a Record on a stalled server) while the learner presses Play,
+    // and again a second later: this side answers both "no answer" at the first one's time, and
+    // neither is carried out once the engine comes to them.
+    QCOMPARE(m_player->open(m_longRecording), 0);
+    const auto recorder = TSoundRecorder::make();
+    script.openWaitMs = 2600;
+    recorder->record();
+    QTest::qWait(100);
+    m_player->play();
+    QTest::qWait(1000);
+    m_player->play();
+    QVERIFY(m_playerReports.next());
+    QCOMPARE(m_playerReports.last().error, int(TSoundReport::NoAnswer));
+    const int outputs = script.outputsOpened;
+    script.openWaitMs = 0;
+    // Past the second press's own two seconds.
+    QTest::qWait(2500);
+    QCOMPARE(m_player->mode(), TMediaDevice::Mode::Stopped);
+    QCOMPARE(script.outputsOpened.load(), outputs);
+    QCOMPARE(m_playerReports.reasons(), QList<Reason>{Reason::Failed});
 }
 
 void TestSoundEngine::recorderKeepsItsTake()
@@ -913,19 +939,22 @@ void TestSoundEngine::everyChangeFades()
     }
     qInfo("largest step %d, the tone's own %d", largest, ownStep);
     // A tenth above the tone's own: a fade over 10 ms adds a 220th of the tone's height.
-    QVERIFY2(largest <= ownStep + ownStep / 10,
-             qPrintable(QStringLiteral("a step of %1 against the tone's own %2")
-                            .arg(largest)
-                            .arg(ownStep)));
+    QVERIFY2(
+        largest <= ownStep + ownStep / 10,
+        qPrintable(
+            QStringLiteral("a step of %1 against the tone's own %2").arg(largest).arg(ownStep)));
 }
 
 void TestSoundEngine::oneSoundAtATime_data()
 {
     QTest::addColumn<QString>("first");
     QTest::addColumn<QString>("then");
-    QTest::newRow("Play back pauses the recording") << "play" << "play back";
-    QTest::newRow("Play stops a take playing back") << "play back" << "play";
-    QTest::newRow("a take's Play back stops another's") << "play back" << "other play back";
+    QTest::newRow("Play back pauses the recording") << "play"
+                                                    << "play back";
+    QTest::newRow("Play stops a take playing back") << "play back"
+                                                    << "play";
+    QTest::newRow("a take's Play back stops another's") << "play back"
+                                                        << "other play back";
 }
 
 void TestSoundEngine::oneSoundAtATime()
@@ -938,8 +967,8 @@ void TestSoundEngine::oneSoundAtATime()
     Reports reports, otherReports;
     recorder->reported = [&reports](const TSoundReport &report) { reports.all << report; };
     other->reported = [&otherReports](const TSoundReport &report) { otherReports.all << report; };
-    for (const auto &[take, itsReports] : {std::pair(recorder.get(), &reports),
-                                          std::pair(other.get(), &otherReports)}) {
+    for (const auto &[take, itsReports] :
+         {std::pair(recorder.get(), &reports), std::pair(other.get(), &otherReports)}) {
         take->record();
         QVERIFY(itsReports->next());
         QTest::qWait(500);

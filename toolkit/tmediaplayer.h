@@ -92,7 +92,10 @@ public:
     qint64 position() const { return m_open ? m_device->position() : 0; }
     qint64 length() const { return m_open ? m_device->length() : 0; }
     double speed() const { return m_device->speed(); }
-    TMediaDevice::Mode mode() const { return m_open ? m_device->mode() : TMediaDevice::Mode::NotReady; }
+    TMediaDevice::Mode mode() const
+    {
+        return m_open ? m_device->mode() : TMediaDevice::Mode::NotReady;
+    }
     // The text that Open shows for a device's error code: the window's own words, else the
     // device's, else "Unknown error code".
     QString errorText(int code) const;
@@ -126,6 +129,8 @@ signals:
     void changed();
 
 private:
+    // Sets the buttons to what a report's mode says, where they say otherwise.
+    void followMode(TSoundReport::Mode mode);
     void reported(const TSoundReport &report);
     void setEnabledButtons(bool play, bool pause, bool prev);
 
