@@ -17,7 +17,13 @@ public:
     // more on a busy machine.
     static constexpr qint64 marginMs = 60;
 
-    void reset() { m_queued = false; }
+    void reset()
+    {
+        m_queued = false;
+        m_bytes = 0;
+    }
+    // The silence queued after the last sample, which the output holds as its last bytes.
+    qint64 queuedBytes() const { return m_queued ? m_bytes : 0; }
 
     // Called once nothing more is to be handed on: queues the silence the first time; whether
     // the output has taken it all.
@@ -29,12 +35,14 @@ public:
             m_queued = output.write(silence.constData(), size_t(silence.size()));
             if (!m_queued)
                 return false;
+            m_bytes = silence.size();
         }
         return output.pending() == 0;
     }
 
 private:
     bool m_queued = false;
+    qint64 m_bytes = 0;
 };
 
 // The first ms of sound faded out to silence; a sound shorter than that holds its last frame

@@ -22,13 +22,19 @@ RecordingPlayer::RecordingPlayer(SoundPlugin &plugin, Report report, const QStri
 
 RecordingPlayer::~RecordingPlayer() = default;
 
+qint64 RecordingPlayer::feedBytes(qint64 outputBytes) const
+{
+    // The silence after the recording's end is the last of what the output holds.
+    return std::max<qint64>(0, outputBytes - m_end.queuedBytes());
+}
+
 qint64 RecordingPlayer::place()
 {
     if (m_atEnd)
         return m_lengthMs;
     if (!m_output || m_mode != Mode::Playing)
         return m_placeMs;
-    return m_feed->placeHeard(qint64(m_output->pending()) + qint64(m_output->held()));
+    return m_feed->placeHeard(feedBytes(qint64(m_output->pending()) + qint64(m_output->held())));
 }
 
 void RecordingPlayer::tell(qint64 command, Reason reason, int error)
@@ -57,7 +63,8 @@ void RecordingPlayer::noticeLoss()
     // Paused, the place stands where the sound stopped; playing, it is the last place heard,
     // what the output and its server held being heard no more.
     if (m_mode == Mode::Playing)
-        m_placeMs = m_feed->placeHeard(qint64(m_output->pending()) + qint64(m_output->held()));
+        m_placeMs =
+            m_feed->placeHeard(feedBytes(qint64(m_output->pending()) + qint64(m_output->held())));
     m_output.reset();
     m_pausing = false;
     if (m_mode == Mode::Playing) {
@@ -82,7 +89,9 @@ void RecordingPlayer::play(qint64 command, CommandDeadline deadline)
         tell(command, Reason::Started);
         return;
     }
-    if (m_atEnd) {
+    // At the end, however it came there (played to it, or moved to it), Play starts from the
+    // start, as the bar shows.
+    if (m_atEnd || m_placeMs >= m_lengthMs) {
         m_atEnd = false;
         m_placeMs = 0;
     }
@@ -91,7 +100,8 @@ void RecordingPlayer::play(qint64 command, CommandDeadline deadline)
 
 qint64 RecordingPlayer::fadeOut()
 {
-    const qint64 dropped = qint64(m_output->clear());
+    const qint64 dropped = feedBytes(qint64(m_output->clear()));
+    m_end.reset();
     m_fade = m_feed->fadeOut(dropped);
     m_output->write(m_fade.constData(), size_t(m_fade.size()));
     return m_feed->placeHeard(dropped);
@@ -196,7 +206,7 @@ void RecordingPlayer::change(std::optional<qint64> placeMs, double speed)
 {
     // The dropped sound, which was about to be heard, fades out under the new; without a
     // place, the new sound goes on from the first sound dropped.
-    const qint64 dropped = qint64(m_output->clear());
+    const qint64 dropped = feedBytes(qint64(m_output->clear()));
     const QByteArray replaced = m_feed->waitingSound(dropped);
     m_feed->begin(placeMs.value_or(m_feed->placeHeard(dropped)), speed, replaced);
     m_end.reset();

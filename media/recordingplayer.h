@@ -49,6 +49,8 @@ public:
 
 private:
     qint64 place();
+    // Of what the output holds or has left to play, the bytes that are the recording's.
+    qint64 feedBytes(qint64 outputBytes) const;
     void tell(qint64 command, Reason reason, int error = TSoundReport::NoError);
     // Lets go of an output that has gone: playing, that is a failure; paused stays paused.
     void noticeLoss();

@@ -479,6 +479,11 @@ void TestPlayer::positionBarTakesInput_data()
         << false << qint64(3000) << "Left" << QStringList{"seek 0"};
     QTest::newRow("Right near the end: the end")
         << false << qint64(204000) << "Right" << QStringList{"seek 206000"};
+    // -1: played to the end, where the bar shows the start and Play starts from there.
+    QTest::newRow("played to the end, Right: 5 s from the start")
+        << false << qint64(-1) << "Right" << QStringList{"seek 5000"};
+    QTest::newRow("played to the end, Left: the start")
+        << false << qint64(-1) << "Left" << QStringList{"seek 0"};
     QTest::newRow("Home: the start") << false << qint64(42000) << "Home" << QStringList{"seek 0"};
     QTest::newRow("End: the last 5 s")
         << false << qint64(42000) << "End" << QStringList{"seek 201000"};
@@ -505,8 +510,12 @@ void TestPlayer::positionBarTakesInput()
 
     PlayerWithBar set(openFails);
     QVERIFY(QTest::qWaitForWindowExposed(&set.window));
-    device->at = at;
-    device->progressWhilePlaying();
+    if (at < 0) {
+        device->finish();
+    } else {
+        device->at = at;
+        device->progressWhilePlaying();
+    }
     device->log.clear();
     TPositionSlider *slider = set.bar->slider();
     // Where the handle's middle stands at 2:30.

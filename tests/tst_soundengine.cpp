@@ -150,6 +150,10 @@ private slots:
     void slowerAndBack();
     void heardIsTheRecording();
     void placeSaidIsPlaceHeard();
+    void theEndsSilenceIsNoRecording();
+    void placeKeptAfterALossIsPlaceHeard_data();
+    void placeKeptAfterALossIsPlaceHeard();
+    void playAtTheEndStartsFromTheStart();
     void changesHoldOnAGoneOutput_data();
     void changesHoldOnAGoneOutput();
     void noAnswerWithinItsTime();
@@ -578,6 +582,91 @@ void TestSoundEngine::placeSaidIsPlaceHeard()
         tookMs >= m_player->length() - 7000 + heldMs,
         qPrintable(
             QStringLiteral("%1 ms taken of %2 ms").arg(tookMs).arg(m_player->length() - 7000)));
+}
+
+void TestSoundEngine::theEndsSilenceIsNoRecording()
+{
+    // The output and its server hold 0.4 s, as a busy server may. Near the end, the place said
+    // goes on to the end and never back; the silence queued after the last sample is not the
+    // recording.
+    script.heldMs = 400;
+    QCOMPARE(m_player->open(m_longRecording), 0);
+    m_player->seek(m_player->length() - 700);
+    QVERIFY(m_playerReports.next());
+    m_player->play();
+    QVERIFY(m_playerReports.next());
+    QVERIFY(m_playerReports.next(3000));
+    QCOMPARE(m_playerReports.last().reason, Reason::AtEnd);
+    qint64 before = 0;
+    for (const TSoundReport &report : m_playerReports.all) {
+        if (report.mode != TSoundReport::Mode::Playing)
+            continue;
+        QVERIFY2(
+            report.positionMs >= before,
+            qPrintable(QStringLiteral("%1 ms after %2 ms").arg(report.positionMs).arg(before)));
+        before = report.positionMs;
+    }
+    QVERIFY2(before > m_player->length() - 300, qPrintable(QString::number(before)));
+}
+
+void TestSoundEngine::placeKeptAfterALossIsPlaceHeard_data()
+{
+    QTest::addColumn<bool>("paused");
+    QTest::newRow("playing") << false;
+    QTest::newRow("paused") << true;
+}
+
+void TestSoundEngine::placeKeptAfterALossIsPlaceHeard()
+{
+    // The output holds a quarter of a second after taking it, as a sound server does, and goes
+    // away: the place kept is where the sound heard stopped, and the next Play goes on from it,
+    // skipping nothing that was never heard.
+    QFETCH(bool, paused);
+    constexpr int rate = 22050;
+    constexpr int heldMs = 250;
+    script.heldMs = heldMs;
+    QCOMPARE(m_player->open(m_longRecording), 0);
+    m_player->play();
+    QVERIFY(m_playerReports.next());
+    QTest::qWait(1000);
+    qint64 stood = 0;
+    if (paused) {
+        m_player->pause();
+        QVERIFY(m_playerReports.next());
+        stood = m_playerReports.last().positionMs;
+        QTest::qWait(200);
+        ++script.generation;
+    } else {
+        ++script.generation;
+        QVERIFY(m_playerReports.next());
+        QCOMPARE(m_playerReports.last().error, int(TSoundReport::OutputLost));
+        stood = m_playerReports.last().positionMs;
+        // What the output had played when it went, less what it held.
+        const qint64 heardMs = script.taken().bytes.size() / 2 * 1000 / rate - heldMs;
+        QVERIFY2(stood <= heardMs + 20 && stood >= heardMs - 100,
+                 qPrintable(QStringLiteral("kept %1 ms, heard %2 ms").arg(stood).arg(heardMs)));
+    }
+    // Paused, the loss says nothing: Play opens the output of now.
+    m_player->play();
+    QVERIFY(m_playerReports.next());
+    QCOMPARE(m_playerReports.last().reason, Reason::Started);
+    QVERIFY2(std::abs(m_playerReports.last().positionMs - stood) <= 20,
+             qPrintable(QStringLiteral("from %1 ms, stood at %2 ms")
+                            .arg(m_playerReports.last().positionMs)
+                            .arg(stood)));
+}
+
+void TestSoundEngine::playAtTheEndStartsFromTheStart()
+{
+    // Moved to the end while stopped (the bar dragged to its end), Play starts from the start,
+    // as after playing to the end.
+    m_player->seek(m_player->length());
+    QVERIFY(m_playerReports.next());
+    m_player->play();
+    QVERIFY(m_playerReports.next());
+    QCOMPARE(m_playerReports.last().reason, Reason::Started);
+    QVERIFY2(m_playerReports.last().positionMs < 100,
+             qPrintable(QString::number(m_playerReports.last().positionMs)));
 }
 
 void TestSoundEngine::changesHoldOnAGoneOutput_data()
