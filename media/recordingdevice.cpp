@@ -109,9 +109,14 @@ QString TRecordingDevice::errorText(int code) const
 qint64 TRecordingDevice::position() const
 {
     // Between the engine's reports the place moves on with the clock while playing.
+    // It moves on only as far as the next report is due, so that a report that is late (the
+    // engine's thread held) never finds it run on into silence; and while the recording plays
+    // on, it never goes back from what it said.
     if (m_mode != Mode::Playing)
         return m_position;
-    return std::min(m_length, m_position + qint64(double(m_sinceReport.elapsed()) * m_speed));
+    const qint64 since = std::min<qint64>(m_sinceReport.elapsed(), extrapolateMs);
+    m_shown = std::max(m_shown, std::min(m_length, m_position + qint64(double(since) * m_speed)));
+    return m_shown;
 }
 
 void TRecordingDevice::received(const TSoundReport &report)
@@ -130,6 +135,9 @@ void TRecordingDevice::received(const TSoundReport &report)
     m_position = report.positionMs;
     m_speed = report.speed;
     m_sinceReport.start();
+    // Only a report of the same sound going on keeps what was said; any change starts anew.
+    if (report.reason != TSoundReport::Reason::Progress || m_mode != Mode::Playing)
+        m_shown = m_position;
     TMediaDevice::report(report);
 }
 

@@ -50,6 +50,10 @@ private:
     qint64 m_position = 0;
     double m_speed = 1;
     QElapsedTimer m_sinceReport;
+    // The place said last while playing, which the place said never goes back from.
+    mutable qint64 m_shown = 0;
+    // How far the place moves on after a report: to the next one, due a beat after its time.
+    static constexpr qint64 extrapolateMs = TSoundEngine::progressMs + 50;
     // What the engine's reports come to: it goes with the device.
     QObject m_context;
 };

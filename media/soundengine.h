@@ -70,6 +70,8 @@ class TSoundEngine final : public QObject
 {
 public:
     static constexpr int answerMs = 2000;
+    // How often the player reports its place while playing.
+    static constexpr int progressMs = 200;
     static constexpr qint64 longestTakeMs = 5 * 60 * 1000;
 
     // The program's words for an error in a report.

@@ -150,6 +150,7 @@ private slots:
     void slowerAndBack();
     void heardIsTheRecording();
     void placeSaidIsPlaceHeard();
+    void placeSaidWhileTheEngineIsHeld();
     void theEndsSilenceIsNoRecording();
     void placeKeptAfterALossIsPlaceHeard_data();
     void placeKeptAfterALossIsPlaceHeard();
@@ -582,6 +583,36 @@ void TestSoundEngine::placeSaidIsPlaceHeard()
         tookMs >= m_player->length() - 7000 + heldMs,
         qPrintable(
             QStringLiteral("%1 ms taken of %2 ms").arg(tookMs).arg(m_player->length() - 7000)));
+}
+
+void TestSoundEngine::placeSaidWhileTheEngineIsHeld()
+{
+    // The engine's thread is held for 1.5 s (a Record on a stalled server) while the recording
+    // plays: the place said between reports moves on no further than the next report is due,
+    // and never goes back while the recording plays, then or once the reports come again.
+    QCOMPARE(m_player->open(m_longRecording), 0);
+    m_player->play();
+    QVERIFY(m_playerReports.next());
+    QTest::qWait(500);
+    const auto recorder = TSoundRecorder::make();
+    script.openWaitMs = 1500;
+    recorder->record();
+    qint64 before = m_player->position();
+    qint64 furthest = 0;
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 2500) {
+        QTest::qWait(10);
+        const qint64 now = m_player->position();
+        QVERIFY2(now >= before,
+                 qPrintable(QStringLiteral("%1 ms after %2 ms").arg(now).arg(before)));
+        before = now;
+        furthest = std::max(furthest, now - m_playerReports.last().positionMs);
+    }
+    script.openWaitMs = 0;
+    QCOMPARE(m_player->mode(), TMediaDevice::Mode::Playing);
+    QVERIFY2(furthest <= TSoundEngine::progressMs + 60,
+             qPrintable(QStringLiteral("%1 ms past the last report").arg(furthest)));
 }
 
 void TestSoundEngine::theEndsSilenceIsNoRecording()
