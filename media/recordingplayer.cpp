@@ -11,7 +11,7 @@ namespace {
 constexpr qint64 aheadMs = 300;
 // What is handed on at once: a change refills the output in pieces this long.
 constexpr qint64 pieceMs = 100;
-constexpr qint64 progressMs = TSoundEngine::progressMs;
+constexpr qint64 progressMs = TSoundReport::progressMs;
 
 } // namespace
 

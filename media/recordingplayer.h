@@ -1,8 +1,9 @@
 #pragma once
 
+#include "media/commanddeadline.h"
 #include "media/outputend.h"
 #include "media/playerfeed.h"
-#include "media/soundengine.h"
+#include "media/soundreport.h"
 
 #include "media/commanddeadline.h"
 #include <QElapsedTimer>

@@ -28,8 +28,11 @@ public:
     SoundPlugin(const SoundPlugin &) = delete;
     SoundPlugin &operator=(const SoundPlugin &) = delete;
 
-    // The back end, loaded at the first call; null when it cannot be loaded.
+    // The back end, loaded at the first call; null when it cannot be loaded, which is said on
+    // standard error with why.
     TSoundBackend *backend();
+    // Why the back end could not be loaded; empty when it was, or was not tried.
+    const QString &failure() const { return m_failure; }
     // The default output of now, or null with why (a report's error): no sound library, no
     // output, or no answer when the deadline passed meanwhile (the output is then closed
     // unheard, so that a command answered already never sounds).
@@ -41,5 +44,6 @@ public:
 private:
     QLibrary m_library;
     bool m_tried = false;
+    QString m_failure;
     std::unique_ptr<TSoundBackend> m_backend;
 };

@@ -148,7 +148,7 @@ void TakeRecorder::takeInput()
     char piece[8192];
     int peak = 0;
     bool got = false;
-    const qsizetype longest = format.bytesFor(TSoundEngine::longestTakeMs);
+    const qsizetype longest = format.bytesFor(TSoundReport::longestTakeMs);
     for (size_t size; (size = m_input->read(piece, sizeof piece)) > 0;) {
         got = true;
         const qsizetype room = std::max<qsizetype>(0, longest - m_take.size());
@@ -198,7 +198,7 @@ bool TakeRecorder::tick()
     const bool closing = m_closing.tick();
     if (m_mode == Mode::Recording) {
         takeInput();
-        if (format.msFor(m_take.size()) >= TSoundEngine::longestTakeMs) {
+        if (format.msFor(m_take.size()) >= TSoundReport::longestTakeMs) {
             end();
             tell(0, Reason::Limit);
             return closing;

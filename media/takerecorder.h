@@ -1,7 +1,8 @@
 #pragma once
 
+#include "media/commanddeadline.h"
 #include "media/outputend.h"
-#include "media/soundengine.h"
+#include "media/soundreport.h"
 
 #include "media/commanddeadline.h"
 #include <QByteArray>
