@@ -61,10 +61,10 @@ int TRecordingDevice::open(const QString &path)
     if (TSoundEngine::pluginPath().isEmpty() && !TSoundEngine::hasBackendFactory())
         return NoPlayer;
     m_length = length;
-    TSoundEngine &engine = TSoundEngine::instance();
-    m_unit = engine.addUnit(&m_context, [this](const TSoundReport &report) { received(report); });
     // The engine opens it later, maybe after the current folder has changed.
-    engine.setRecording(m_unit, QFileInfo(path).absoluteFilePath(), m_length);
+    m_unit =
+        std::make_unique<TPlayerUnit>(QFileInfo(path).absoluteFilePath(), m_length,
+                                      [this](const TSoundReport &report) { received(report); });
     m_mode = Mode::Stopped;
     m_position = 0;
     return 0;
@@ -73,9 +73,7 @@ int TRecordingDevice::open(const QString &path)
 void TRecordingDevice::close()
 {
     // The sound stops at once: playback goes with the recording.
-    if (m_unit != 0)
-        TSoundEngine::instance().removeUnit(m_unit);
-    m_unit = 0;
+    m_unit.reset();
     m_mode = Mode::NotReady;
     m_length = 0;
     m_position = 0;
@@ -143,36 +141,36 @@ void TRecordingDevice::received(const TSoundReport &report)
 
 void TRecordingDevice::play()
 {
-    if (m_unit != 0)
-        TSoundEngine::instance().play(m_unit);
+    if (m_unit)
+        m_unit->play();
 }
 
 void TRecordingDevice::pause()
 {
-    if (m_unit != 0 && m_mode == Mode::Playing)
-        TSoundEngine::instance().pauseOrResume(m_unit);
+    if (m_unit && m_mode == Mode::Playing)
+        m_unit->pauseOrResume();
 }
 
 void TRecordingDevice::resume()
 {
-    if (m_unit != 0 && m_mode == Mode::Paused)
-        TSoundEngine::instance().pauseOrResume(m_unit);
+    if (m_unit && m_mode == Mode::Paused)
+        m_unit->pauseOrResume();
 }
 
 void TRecordingDevice::seekToStart()
 {
-    if (m_unit != 0)
-        TSoundEngine::instance().rewind(m_unit);
+    if (m_unit)
+        m_unit->rewind();
 }
 
 void TRecordingDevice::seek(qint64 ms)
 {
-    if (m_unit != 0)
-        TSoundEngine::instance().seek(m_unit, std::clamp<qint64>(ms, 0, m_length));
+    if (m_unit)
+        m_unit->seek(std::clamp<qint64>(ms, 0, m_length));
 }
 
 void TRecordingDevice::setSpeed(double speed)
 {
-    if (m_unit != 0)
-        TSoundEngine::instance().setSpeed(m_unit, speed);
+    if (m_unit)
+        m_unit->setSpeed(speed);
 }

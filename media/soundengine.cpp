@@ -110,7 +110,7 @@ bool TSoundEngine::shutdown(int waitMs)
     return !m_thread;
 }
 
-int TSoundEngine::addUnit(QObject *owner, Receiver receive)
+int TSoundEngine::addUnit(Receiver receive)
 {
     const int unit = m_nextUnit++;
     Unit &state = m_units[unit];
@@ -119,7 +119,6 @@ int TSoundEngine::addUnit(QObject *owner, Receiver receive)
     state.deadline->setSingleShot(true);
     state.deadline->setTimerType(Qt::PreciseTimer);
     QObject::connect(state.deadline, &QTimer::timeout, this, [this, unit] { noAnswer(unit); });
-    QObject::connect(owner, &QObject::destroyed, this, [this, unit] { removeUnit(unit); });
     return unit;
 }
 
@@ -319,4 +318,26 @@ QString TSoundEngine::errorText(int code)
     default:
         return QStringLiteral("Unknown error code");
     }
+}
+
+TPlayerUnit::TPlayerUnit(const QString &path, qint64 lengthMs, TSoundEngine::Receiver receive)
+{
+    TSoundEngine &engine = TSoundEngine::instance();
+    m_unit = engine.addUnit(std::move(receive));
+    engine.setRecording(m_unit, path, lengthMs);
+}
+
+TPlayerUnit::~TPlayerUnit()
+{
+    TSoundEngine::instance().removeUnit(m_unit);
+}
+
+TRecorderUnit::TRecorderUnit(TSoundEngine::Receiver receive)
+{
+    m_unit = TSoundEngine::instance().addUnit(std::move(receive));
+}
+
+TRecorderUnit::~TRecorderUnit()
+{
+    TSoundEngine::instance().removeUnit(m_unit);
 }

@@ -59,9 +59,16 @@ public:
     // tearing down what the thread may still reach (see main). Called again, it waits again.
     bool shutdown(int waitMs = 1000);
 
-    // A unit that reports to receive on this thread, for as long as owner lives.
+    // What takes a unit's reports, on this thread.
     using Receiver = std::function<void(const TSoundReport &)>;
-    int addUnit(QObject *owner, Receiver receive);
+
+private:
+    // Only a unit's own handle (TPlayerUnit, TRecorderUnit) sends its commands.
+    friend class TPlayerUnit;
+    friend class TRecorderUnit;
+
+    // A unit that reports to receive on this thread, until it is removed.
+    int addUnit(Receiver receive);
     void removeUnit(int unit);
 
     // The player's recording, already looked at: its path and length. Kept until the thread
@@ -84,7 +91,6 @@ public:
     void playBack(int unit);
     void stop(int unit);
 
-private:
     TSoundEngine();
     ~TSoundEngine() override;
 
@@ -121,4 +127,43 @@ private:
     bool m_shutDown = false;
     QThread *m_thread = nullptr;
     SoundCore *m_core = nullptr;
+};
+
+// The listening recording's player as a unit of the sound engine, from its making to its end
+// (the sound stops with it): only the player's own commands.
+class TPlayerUnit
+{
+public:
+    // The recording, already looked at: its path and length.
+    TPlayerUnit(const QString &path, qint64 lengthMs, TSoundEngine::Receiver receive);
+    ~TPlayerUnit();
+    TPlayerUnit(const TPlayerUnit &) = delete;
+    TPlayerUnit &operator=(const TPlayerUnit &) = delete;
+
+    void play() { TSoundEngine::instance().play(m_unit); }
+    void pauseOrResume() { TSoundEngine::instance().pauseOrResume(m_unit); }
+    void rewind() { TSoundEngine::instance().rewind(m_unit); }
+    void seek(qint64 ms) { TSoundEngine::instance().seek(m_unit, ms); }
+    void setSpeed(double speed) { TSoundEngine::instance().setSpeed(m_unit, speed); }
+
+private:
+    int m_unit = 0;
+};
+
+// One recorder as a unit of the sound engine, from its making to its end (its take and its
+// sound go with it): only the recorder's own commands.
+class TRecorderUnit
+{
+public:
+    explicit TRecorderUnit(TSoundEngine::Receiver receive);
+    ~TRecorderUnit();
+    TRecorderUnit(const TRecorderUnit &) = delete;
+    TRecorderUnit &operator=(const TRecorderUnit &) = delete;
+
+    void record() { TSoundEngine::instance().record(m_unit); }
+    void playBack() { TSoundEngine::instance().playBack(m_unit); }
+    void stop() { TSoundEngine::instance().stop(m_unit); }
+
+private:
+    int m_unit = 0;
 };

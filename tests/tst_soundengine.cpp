@@ -987,13 +987,10 @@ void TestSoundEngine::everyChangeFades()
         // A recording whose sound runs on to its last sample, as one cut off mid-word: the
         // tone played up to 1.003 s of its 1.5 s.
         ownStep = largestStep(decoded(m_recording, 1500).mid(2205, 11025));
-        QObject owner;
         Reports reports;
-        TSoundEngine &engine = TSoundEngine::instance();
-        const int unit = engine.addUnit(
-            &owner, [&reports](const TSoundReport &report) { reports.all << report; });
-        engine.setRecording(unit, m_recording, 1003);
-        engine.play(unit);
+        TPlayerUnit unit(m_recording, 1003,
+                         [&reports](const TSoundReport &report) { reports.all << report; });
+        unit.play();
         QVERIFY(reports.next());
         QVERIFY(reports.next(3000));
         QCOMPARE(reports.last().reason, Reason::AtEnd);
