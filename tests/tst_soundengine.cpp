@@ -5,10 +5,12 @@
 #include "media/mp3decoder.h"
 #include "media/recordingdevice.h"
 #include "media/soundengine.h"
+#include "media/soundplugin.h"
 #include "media/soundrecorder.h"
 #include "scriptedsound.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -168,6 +170,7 @@ private slots:
     void oneSoundAtATime();
     void microphoneSilentOrGone_data();
     void microphoneSilentOrGone();
+    void pluginThatCannotBeLoadedSaysWhy();
     // Last: the engine cannot be used after it.
     void shutdownDoesNotWaitOnAStuckServer();
 
@@ -1171,6 +1174,27 @@ void TestSoundEngine::microphoneSilentOrGone()
     // What came before is kept.
     QVERIFY2(recorder->recordedMs() >= 250, qPrintable(QString::number(recorder->recordedMs())));
     QVERIFY(!reports.reasons().contains(Reason::Failed) || lost);
+}
+
+void TestSoundEngine::pluginThatCannotBeLoadedSaysWhy()
+{
+    // A file by the plugin's name that is no library: the back end is null, and why is kept
+    // (and said on standard error), naming the library's own reason.
+    const QString bogus = m_folder.filePath("libsoravin_sound.so");
+    QFile file(bogus);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("not a library");
+    file.close();
+    const SoundPlugin::BackendFactory scripted = std::exchange(SoundPlugin::factory(), {});
+    SoundPlugin::setPath(bogus);
+    SoundPlugin plugin;
+    const bool loaded = plugin.backend() != nullptr;
+    const QString why = plugin.failure();
+    SoundPlugin::factory() = scripted;
+    SoundPlugin::setPath({});
+    QVERIFY(!loaded);
+    QVERIFY2(why.contains(bogus), qPrintable(why));
+    QVERIFY2(why.size() > bogus.size() + 10, qPrintable(why));
 }
 
 void TestSoundEngine::shutdownDoesNotWaitOnAStuckServer()
