@@ -1,11 +1,14 @@
 #include "media/playerfeed.h"
 
 #include "media/mp3decoder.h"
+#include "media/outputend.h"
 
 #include <sonic.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <utility>
 
 namespace {
 
@@ -59,13 +62,19 @@ void PlayerFeed::begin(qint64 placeMs, double speed, const QByteArray &replaced)
     m_fadeFrom = replaced.left(format.bytesFor(fadeMs));
     m_fadeFrom.truncate(m_fadeFrom.size() - m_fadeFrom.size() % format.bytesPerFrame());
     m_fadedFrames = 0;
+    m_tail.clear();
 }
 
-bool PlayerFeed::ended() const
+bool PlayerFeed::madeAll() const
 {
     if (!m_decoder->finished())
         return false;
     return !m_stretcher || (m_flushed && sonicSamplesAvailable(m_stretcher.get()) == 0);
+}
+
+bool PlayerFeed::ended() const
+{
+    return madeAll() && m_tail.isEmpty();
 }
 
 QByteArray PlayerFeed::next(qint64 maxBytes)
@@ -81,7 +90,7 @@ QByteArray PlayerFeed::next(qint64 maxBytes)
         const int room = int(piece.size() / frameBytes);
         // What the stretcher has ready goes first; then it takes more of the recording, and
         // all it holds once the recording has ended.
-        while (size == 0 && !ended()) {
+        while (size == 0 && !madeAll()) {
             const int ready =
                 sonicReadShortFromStream(stretcher, reinterpret_cast<short *>(piece.data()), room);
             if (ready > 0) {
@@ -105,6 +114,25 @@ QByteArray PlayerFeed::next(qint64 maxBytes)
     }
     piece.truncate(size);
     fadeIn(piece.data(), piece.size());
+    // The last fadeMs made waits for what follows it; at the recording's end it fades out.
+    piece.prepend(std::exchange(m_tail, {}));
+    const qint64 fadeBytes = format.bytesFor(fadeMs);
+    if (!madeAll()) {
+        const qint64 keep = std::min<qint64>(fadeBytes, piece.size());
+        m_tail = piece.right(keep);
+        piece.chop(keep);
+    } else {
+        auto *samples = reinterpret_cast<qint16 *>(piece.data());
+        const qint64 frames = piece.size() / frameBytes;
+        const qint64 fadeFrames = fadeBytes / frameBytes;
+        for (qint64 i = std::max<qint64>(0, frames - fadeFrames); i < frames; ++i) {
+            const double weight = double(frames - 1 - i) / double(fadeFrames);
+            for (int c = 0; c < format.channels; ++c) {
+                qint16 &sample = samples[i * format.channels + c];
+                sample = qint16(std::lround(sample * weight));
+            }
+        }
+    }
     m_framesOut += piece.size() / frameBytes;
     m_recent.append(piece);
     const qint64 keep = format.bytesFor(recentMs);
@@ -147,8 +175,8 @@ void PlayerFeed::fadeIn(char *data, qint64 size)
 qint64 PlayerFeed::placeHeard(qint64 waitingBytes) const
 {
     const TSoundFormat &format = this->format();
-    const qint64 heard =
-        std::max<qint64>(0, m_framesOut - std::max<qint64>(0, waitingBytes) / format.bytesPerFrame());
+    const qint64 heard = std::max<qint64>(0, m_framesOut - std::max<qint64>(0, waitingBytes) /
+                                                               format.bytesPerFrame());
     const qint64 frame = m_firstFrame + qint64(std::llround(double(heard) * m_speed));
     return std::min(m_lengthMs, frame * 1000 / format.rate);
 }
@@ -157,4 +185,15 @@ QByteArray PlayerFeed::waitingSound(qint64 waitingBytes) const
 {
     const qint64 waiting = std::clamp<qint64>(waitingBytes, 0, m_recent.size());
     return m_recent.mid(m_recent.size() - waiting, format().bytesFor(fadeMs));
+}
+
+QByteArray PlayerFeed::fadeOut(qint64 waitingBytes) const
+{
+    return fadedOut(waitingSound(waitingBytes), m_recent.right(format().bytesPerFrame()), format(),
+                    fadeMs);
+}
+
+QByteArray PlayerFeed::silence() const
+{
+    return QByteArray(format().bytesFor(fadeMs), '\0');
 }

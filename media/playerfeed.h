@@ -47,10 +47,17 @@ public:
     qint64 placeHeard(qint64 waitingBytes) const;
     // The first fadeMs of the last waitingBytes handed on: the sound that a change drops.
     QByteArray waitingSound(qint64 waitingBytes) const;
+    // The same faded out to silence over fadeMs, to stand in for the dropped sound where the
+    // sound stops: a pause or Prev never cuts a wave. With less than fadeMs waiting, its last
+    // sample is held for the rest of the fade.
+    QByteArray fadeOut(qint64 waitingBytes) const;
+    // fadeMs of silence, for a sound that begins out of silence to fade in from.
+    QByteArray silence() const;
 
 private:
     PlayerFeed(std::unique_ptr<Mp3Decoder> decoder, qint64 lengthMs);
     qint64 decode(char *into, qint64 maxBytes);
+    bool madeAll() const;
     void fadeIn(char *data, qint64 size);
 
     struct SonicDeleter
@@ -73,4 +80,7 @@ private:
     // The sound that the first bytes handed on fade in from, and how far that fade has come.
     QByteArray m_fadeFrom;
     qint64 m_fadedFrames = 0;
+    // The last fadeMs of what was made, held back until more comes or the recording ends,
+    // where it fades out, so that the end cuts no wave.
+    QByteArray m_tail;
 };

@@ -61,10 +61,10 @@ int TRecordingDevice::open(const QString &path)
     if (TSoundEngine::pluginPath().isEmpty() && !TSoundEngine::hasBackendFactory())
         return NoPlayer;
     m_length = length;
-    TSoundEngine &engine = TSoundEngine::instance();
-    m_unit = engine.addUnit(&m_context, [this](const TSoundReport &report) { received(report); });
     // The engine opens it later, maybe after the current folder has changed.
-    engine.setRecording(m_unit, QFileInfo(path).absoluteFilePath(), m_length);
+    m_unit =
+        std::make_unique<TPlayerUnit>(QFileInfo(path).absoluteFilePath(), m_length,
+                                      [this](const TSoundReport &report) { received(report); });
     m_mode = Mode::Stopped;
     m_position = 0;
     return 0;
@@ -73,9 +73,7 @@ int TRecordingDevice::open(const QString &path)
 void TRecordingDevice::close()
 {
     // The sound stops at once: playback goes with the recording.
-    if (m_unit != 0)
-        TSoundEngine::instance().removeUnit(m_unit);
-    m_unit = 0;
+    m_unit.reset();
     m_mode = Mode::NotReady;
     m_length = 0;
     m_position = 0;
@@ -109,9 +107,14 @@ QString TRecordingDevice::errorText(int code) const
 qint64 TRecordingDevice::position() const
 {
     // Between the engine's reports the place moves on with the clock while playing.
+    // It moves on only as far as the next report is due, so that a report that is late (the
+    // engine's thread held) never finds it run on into silence; and while the recording plays
+    // on, it never goes back from what it said.
     if (m_mode != Mode::Playing)
         return m_position;
-    return std::min(m_length, m_position + qint64(double(m_sinceReport.elapsed()) * m_speed));
+    const qint64 since = std::min<qint64>(m_sinceReport.elapsed(), extrapolateMs);
+    m_shown = std::max(m_shown, std::min(m_length, m_position + qint64(double(since) * m_speed)));
+    return m_shown;
 }
 
 void TRecordingDevice::received(const TSoundReport &report)
@@ -130,41 +133,44 @@ void TRecordingDevice::received(const TSoundReport &report)
     m_position = report.positionMs;
     m_speed = report.speed;
     m_sinceReport.start();
+    // Only a report of the same sound going on keeps what was said; any change starts anew.
+    if (report.reason != TSoundReport::Reason::Progress || m_mode != Mode::Playing)
+        m_shown = m_position;
     TMediaDevice::report(report);
 }
 
 void TRecordingDevice::play()
 {
-    if (m_unit != 0)
-        TSoundEngine::instance().play(m_unit);
+    if (m_unit)
+        m_unit->play();
 }
 
 void TRecordingDevice::pause()
 {
-    if (m_unit != 0 && m_mode == Mode::Playing)
-        TSoundEngine::instance().pauseOrResume(m_unit);
+    if (m_unit && m_mode == Mode::Playing)
+        m_unit->pauseOrResume();
 }
 
 void TRecordingDevice::resume()
 {
-    if (m_unit != 0 && m_mode == Mode::Paused)
-        TSoundEngine::instance().pauseOrResume(m_unit);
+    if (m_unit && m_mode == Mode::Paused)
+        m_unit->pauseOrResume();
 }
 
 void TRecordingDevice::seekToStart()
 {
-    if (m_unit != 0)
-        TSoundEngine::instance().rewind(m_unit);
+    if (m_unit)
+        m_unit->rewind();
 }
 
 void TRecordingDevice::seek(qint64 ms)
 {
-    if (m_unit != 0)
-        TSoundEngine::instance().seek(m_unit, std::clamp<qint64>(ms, 0, m_length));
+    if (m_unit)
+        m_unit->seek(std::clamp<qint64>(ms, 0, m_length));
 }
 
 void TRecordingDevice::setSpeed(double speed)
 {
-    if (m_unit != 0)
-        TSoundEngine::instance().setSpeed(m_unit, speed);
+    if (m_unit)
+        m_unit->setSpeed(speed);
 }

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 // The player's device for an MP3 recording, over the sound engine. Opening looks at the
 // recording without decoding it (its format, whether it is whole, its length) and at whether
@@ -25,7 +26,7 @@ public:
     void close() override;
     QString errorText(int code) const override;
 
-    bool canPlay() const override { return m_unit != 0; }
+    bool canPlay() const override { return bool(m_unit); }
     Mode mode() const override { return m_mode; }
     qint64 position() const override;
     qint64 length() const override { return m_length; }
@@ -44,12 +45,15 @@ public:
 private:
     void received(const TSoundReport &report);
 
-    int m_unit = 0;
     qint64 m_length = 0;
     Mode m_mode = Mode::NotReady;
     qint64 m_position = 0;
     double m_speed = 1;
     QElapsedTimer m_sinceReport;
-    // What the engine's reports come to: it goes with the device.
-    QObject m_context;
+    // The place said last while playing, which the place said never goes back from.
+    mutable qint64 m_shown = 0;
+    // How far the place moves on after a report: to the next one, due a beat after its time.
+    static constexpr qint64 extrapolateMs = TSoundEngine::progressMs + 50;
+    // Last, so that it goes first: the sound stops with the device.
+    std::unique_ptr<TPlayerUnit> m_unit;
 };

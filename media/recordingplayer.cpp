@@ -11,25 +11,30 @@ namespace {
 constexpr qint64 aheadMs = 300;
 // What is handed on at once: a change refills the output in pieces this long.
 constexpr qint64 pieceMs = 100;
-constexpr qint64 progressMs = 200;
+constexpr qint64 progressMs = TSoundReport::progressMs;
 
 } // namespace
 
 RecordingPlayer::RecordingPlayer(SoundPlugin &plugin, Report report, const QString &path,
                                  qint64 lengthMs)
     : m_plugin(plugin), m_report(std::move(report)), m_path(path), m_lengthMs(lengthMs)
-{
-}
+{}
 
 RecordingPlayer::~RecordingPlayer() = default;
+
+qint64 RecordingPlayer::feedBytes(qint64 outputBytes) const
+{
+    // The silence after the recording's end is the last of what the output holds.
+    return std::max<qint64>(0, outputBytes - m_end.queuedBytes());
+}
 
 qint64 RecordingPlayer::place()
 {
     if (m_atEnd)
         return m_lengthMs;
-    if (!m_output)
+    if (!m_output || m_mode != Mode::Playing)
         return m_placeMs;
-    return m_feed->placeHeard(qint64(m_output->pending()) + qint64(m_output->held()));
+    return m_feed->placeHeard(feedBytes(qint64(m_output->pending()) + qint64(m_output->held())));
 }
 
 void RecordingPlayer::tell(qint64 command, Reason reason, int error)
@@ -55,16 +60,20 @@ void RecordingPlayer::noticeLoss()
 {
     if (!m_output || m_output->alive())
         return;
-    // What the output had taken from its queue is not heard: the place is that of the queue.
-    m_placeMs = m_feed->placeHeard(qint64(m_output->pending()));
+    // Paused, the place stands where the sound stopped; playing, it is the last place heard,
+    // what the output and its server held being heard no more.
+    if (m_mode == Mode::Playing)
+        m_placeMs =
+            m_feed->placeHeard(feedBytes(qint64(m_output->pending()) + qint64(m_output->held())));
     m_output.reset();
+    m_pausing = false;
     if (m_mode == Mode::Playing) {
         m_mode = Mode::Stopped;
         tell(0, Reason::Failed, TSoundReport::OutputLost);
     }
 }
 
-void RecordingPlayer::play(qint64 command, QDeadlineTimer deadline)
+void RecordingPlayer::play(qint64 command, CommandDeadline deadline)
 {
     noticeLoss();
     if (m_mode == Mode::Playing) {
@@ -76,33 +85,71 @@ void RecordingPlayer::play(qint64 command, QDeadlineTimer deadline)
         return;
     }
     if (m_mode == Mode::Paused && m_output) {
-        m_output->setPaused(false);
-        m_mode = Mode::Playing;
-        m_sinceProgress.start();
+        resumeOutput();
         tell(command, Reason::Started);
         return;
     }
-    if (m_atEnd) {
+    // At the end, however it came there (played to it, or moved to it), Play starts from the
+    // start, as the bar shows.
+    if (m_atEnd || m_placeMs >= m_lengthMs) {
         m_atEnd = false;
         m_placeMs = 0;
     }
     start(command, deadline, Reason::Started);
 }
 
-void RecordingPlayer::pauseOrResume(qint64 command, QDeadlineTimer deadline)
+qint64 RecordingPlayer::fadeOut()
+{
+    const qint64 dropped = feedBytes(qint64(m_output->clear()));
+    m_end.reset();
+    m_fade = m_feed->fadeOut(dropped);
+    m_output->write(m_fade.constData(), size_t(m_fade.size()));
+    return m_feed->placeHeard(dropped);
+}
+
+void RecordingPlayer::pause(qint64 command)
+{
+    m_placeMs = fadeOut();
+    m_pausing = true;
+    m_mode = Mode::Paused;
+    tell(command, Reason::Paused);
+}
+
+void RecordingPlayer::resumeOutput()
+{
+    // Fades in from silence, or from what is left of the fade out when the output has not
+    // paused yet.
+    QByteArray from = m_feed->silence();
+    if (m_pausing) {
+        const qsizetype left = qsizetype(m_output->clear());
+        from.replace(0, std::min(left, from.size()), m_fade.right(left).left(from.size()));
+    }
+    m_pausing = false;
+    m_feed->begin(m_placeMs, m_speed, from);
+    m_end.reset();
+    fill();
+    m_output->setPaused(false);
+    m_mode = Mode::Playing;
+    m_sinceProgress.start();
+}
+
+void RecordingPlayer::quiet()
+{
+    noticeLoss();
+    if (m_mode == Mode::Playing)
+        pause(0);
+}
+
+void RecordingPlayer::pauseOrResume(qint64 command, CommandDeadline deadline)
 {
     noticeLoss();
     if (m_mode == Mode::Playing) {
-        m_output->setPaused(true);
-        m_mode = Mode::Paused;
-        tell(command, Reason::Paused);
+        pause(command);
     } else if (m_mode == Mode::Paused) {
         if (deadline.hasExpired()) {
             tell(command, Reason::Failed, TSoundReport::NoAnswer);
         } else if (m_output) {
-            m_output->setPaused(false);
-            m_mode = Mode::Playing;
-            m_sinceProgress.start();
+            resumeOutput();
             tell(command, Reason::Resumed);
         } else {
             start(command, deadline, Reason::Resumed);
@@ -114,7 +161,15 @@ void RecordingPlayer::pauseOrResume(qint64 command, QDeadlineTimer deadline)
 
 void RecordingPlayer::rewind(qint64 command)
 {
+    noticeLoss();
+    if (m_output && (m_mode == Mode::Playing || m_pausing)) {
+        if (m_mode == Mode::Playing)
+            fadeOut();
+        m_output->setPaused(false);
+        m_closing.add(std::move(m_output), m_feed->format());
+    }
     m_output.reset();
+    m_pausing = false;
     m_placeMs = 0;
     m_atEnd = false;
     m_mode = Mode::Stopped;
@@ -126,7 +181,7 @@ void RecordingPlayer::seek(qint64 command, qint64 ms)
     noticeLoss();
     const qint64 to = std::clamp<qint64>(ms, 0, m_lengthMs);
     m_atEnd = false;
-    if (m_output)
+    if (m_output && m_mode == Mode::Playing)
         change(to, m_speed);
     else
         m_placeMs = to;
@@ -137,7 +192,7 @@ void RecordingPlayer::setSpeed(qint64 command, double speed)
 {
     noticeLoss();
     if (speed > 0 && speed != m_speed) {
-        if (m_output) {
+        if (m_output && m_mode == Mode::Playing) {
             m_speed = speed;
             change(std::nullopt, speed);
         } else {
@@ -151,14 +206,14 @@ void RecordingPlayer::change(std::optional<qint64> placeMs, double speed)
 {
     // The dropped sound, which was about to be heard, fades out under the new; without a
     // place, the new sound goes on from the first sound dropped.
-    const qint64 dropped = qint64(m_output->clear());
+    const qint64 dropped = feedBytes(qint64(m_output->clear()));
     const QByteArray replaced = m_feed->waitingSound(dropped);
     m_feed->begin(placeMs.value_or(m_feed->placeHeard(dropped)), speed, replaced);
     m_end.reset();
     fill();
 }
 
-void RecordingPlayer::start(qint64 command, QDeadlineTimer deadline, Reason reason)
+void RecordingPlayer::start(qint64 command, CommandDeadline deadline, Reason reason)
 {
     letGoOfOutput();
     m_mode = Mode::Stopped;
@@ -171,13 +226,16 @@ void RecordingPlayer::start(qint64 command, QDeadlineTimer deadline, Reason reas
     }
     // The default output now: a new one since the last Play is taken.
     int failure = TSoundReport::NoError;
-    std::unique_ptr<TSoundStream> output = m_plugin.openOutput(m_feed->format(), deadline, &failure);
+    std::unique_ptr<TSoundStream> output =
+        m_plugin.openOutput(m_feed->format(), deadline, &failure);
     if (!output) {
         tell(command, Reason::Failed, failure);
         return;
     }
     m_output = std::move(output);
-    m_feed->begin(m_placeMs, m_speed);
+    m_pausing = false;
+    // Out of silence: a place mid-wave fades in.
+    m_feed->begin(m_placeMs, m_speed, m_feed->silence());
     m_end.reset();
     fill();
     m_output->setPaused(false);
@@ -200,8 +258,13 @@ void RecordingPlayer::fill()
 bool RecordingPlayer::tick()
 {
     noticeLoss();
+    const bool closing = m_closing.tick();
+    if (m_pausing && m_output && m_output->pending() == 0) {
+        m_output->setPaused(true);
+        m_pausing = false;
+    }
     if (m_mode != Mode::Playing)
-        return false;
+        return closing || m_pausing;
     fill();
     if (m_feed->ended() && m_end.reached(*m_output, m_feed->format())) {
         m_output.reset();
@@ -209,7 +272,7 @@ bool RecordingPlayer::tick()
         m_atEnd = true;
         m_placeMs = 0;
         tell(0, Reason::AtEnd);
-        return false;
+        return closing;
     }
     if (m_sinceProgress.elapsed() >= progressMs) {
         m_sinceProgress.start();

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "media/commanddeadline.h"
 #include "media/outputend.h"
 #include "media/playerfeed.h"
-#include "media/soundengine.h"
+#include "media/soundreport.h"
 
-#include <QDeadlineTimer>
+#include "media/commanddeadline.h"
 #include <QElapsedTimer>
 #include <QString>
 
@@ -25,6 +26,8 @@ class RecordingPlayer
 {
 public:
     using Report = std::function<void(qint64 command, const TSoundReport &)>;
+    using Mode = TSoundReport::Mode;
+    using Reason = TSoundReport::Reason;
 
     RecordingPlayer(SoundPlugin &plugin, Report report, const QString &path, qint64 lengthMs);
     ~RecordingPlayer();
@@ -32,30 +35,37 @@ public:
     // The commands, each with its number for the report that answers it. A Play or a resume
     // that comes after its deadline is dropped, with NoAnswer; every other command stops or
     // changes the sound and is carried out whenever it comes.
-    void play(qint64 command, QDeadlineTimer deadline);
-    void pauseOrResume(qint64 command, QDeadlineTimer deadline);
+    void play(qint64 command, CommandDeadline deadline);
+    void pauseOrResume(qint64 command, CommandDeadline deadline);
     void rewind(qint64 command);
     void seek(qint64 command, qint64 ms);
     void setSpeed(qint64 command, double speed);
+    // Another unit begins to sound: playing pauses, as the learner's Pause would.
+    void quiet();
+    bool paused() const { return m_mode == Mode::Paused; }
 
     // The engine's beat: hands more on, notices the end or a lost output; whether it still
     // needs the beat.
     bool tick();
 
 private:
-    using Mode = TSoundReport::Mode;
-    using Reason = TSoundReport::Reason;
-
     qint64 place();
+    // Of what the output holds or has left to play, the bytes that are the recording's.
+    qint64 feedBytes(qint64 outputBytes) const;
     void tell(qint64 command, Reason reason, int error = TSoundReport::NoError);
     // Lets go of an output that has gone: playing, that is a failure; paused stays paused.
     void noticeLoss();
     void letGoOfOutput();
-    void start(qint64 command, QDeadlineTimer deadline, Reason reason);
+    void start(qint64 command, CommandDeadline deadline, Reason reason);
     // Plays on from a place (or from where it is) at a speed, in place of what waits at the
     // output.
     void change(std::optional<qint64> placeMs, double speed);
     void fill();
+    // Fades out what the output was about to play, which it then plays before it pauses or
+    // closes; the place heard where the fade begins.
+    qint64 fadeOut();
+    void pause(qint64 command);
+    void resumeOutput();
 
     SoundPlugin &m_plugin;
     Report m_report;
@@ -72,5 +82,10 @@ private:
     // Open while playing or paused, unless it has gone.
     std::unique_ptr<TSoundStream> m_output;
     OutputEnd m_end;
+    // Paused: the fade out is still in the output's queue, which pauses once it has played it.
+    bool m_pausing = false;
+    QByteArray m_fade;
+    // Outputs closed by Prev, playing their fade out.
+    FadingOutputs m_closing;
     QElapsedTimer m_sinceProgress;
 };

@@ -25,7 +25,9 @@ void SoundCore::setRecording(int unit, const QString &path, qint64 lengthMs)
 {
     m_players[unit] = std::make_unique<RecordingPlayer>(
         m_plugin,
-        [this, unit](qint64 command, const TSoundReport &report) { m_report(unit, command, report); },
+        [this, unit](qint64 command, const TSoundReport &report) {
+            m_report(unit, command, report);
+        },
         path, lengthMs);
 }
 
@@ -59,6 +61,18 @@ TakeRecorder &SoundCore::recorder(int unit)
             });
     }
     return *recorder;
+}
+
+void SoundCore::quietOthers(int unit)
+{
+    for (auto &[other, player] : m_players) {
+        if (other != unit)
+            player->quiet();
+    }
+    for (auto &[other, recorder] : m_recorders) {
+        if (other != unit)
+            recorder->quiet();
+    }
 }
 
 void SoundCore::keepBeat()

@@ -34,6 +34,9 @@ public:
     // The unit's player, null when it has no recording; its recorder, made at its first use.
     RecordingPlayer *player(int unit);
     TakeRecorder &recorder(int unit);
+    // One sound at a time: before a unit begins to sound, the player pauses and a take playing
+    // back stops, in every other unit.
+    void quietOthers(int unit);
     // Keeps the beat going after a command, for as long as a unit needs it.
     void keepBeat();
 

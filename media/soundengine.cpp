@@ -6,6 +6,8 @@
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
+
 using Mode = TSoundReport::Mode;
 using Reason = TSoundReport::Reason;
 
@@ -78,8 +80,8 @@ void TSoundEngine::prepare()
 {
     start();
     if (m_core)
-        QMetaObject::invokeMethod(m_core, [core = m_core] { core->warmUp(); },
-                                  Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            m_core, [core = m_core] { core->warmUp(); }, Qt::QueuedConnection);
 }
 
 bool TSoundEngine::shutdown(int waitMs)
@@ -108,7 +110,7 @@ bool TSoundEngine::shutdown(int waitMs)
     return !m_thread;
 }
 
-int TSoundEngine::addUnit(QObject *owner, Receiver receive)
+int TSoundEngine::addUnit(Receiver receive)
 {
     const int unit = m_nextUnit++;
     Unit &state = m_units[unit];
@@ -117,7 +119,6 @@ int TSoundEngine::addUnit(QObject *owner, Receiver receive)
     state.deadline->setSingleShot(true);
     state.deadline->setTimerType(Qt::PreciseTimer);
     QObject::connect(state.deadline, &QTimer::timeout, this, [this, unit] { noAnswer(unit); });
-    QObject::connect(owner, &QObject::destroyed, this, [this, unit] { removeUnit(unit); });
     return unit;
 }
 
@@ -130,8 +131,8 @@ void TSoundEngine::removeUnit(int unit)
     found->second.deadline->deleteLater();
     m_units.erase(found);
     if (m_core)
-        QMetaObject::invokeMethod(m_core, [core = m_core, unit] { core->removeUnit(unit); },
-                                  Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            m_core, [core = m_core, unit] { core->removeUnit(unit); }, Qt::QueuedConnection);
 }
 
 void TSoundEngine::command(int unit, Command work)
@@ -147,11 +148,15 @@ void TSoundEngine::command(int unit, Command work)
         state.waiting = command;
         state.deadline->start(answerMs);
     }
-    // The engine's thread gives up a little before this side says so, so that a command this
-    // side has answered never sounds afterwards.
-    const QDeadlineTimer deadline(answerMs - 100, Qt::PreciseTimer);
+    // This side gives up on every command sent at the first waiting one's time, and the
+    // engine's thread a little before, so that a command this side has answered never sounds
+    // afterwards; and it never carries out one that this side has given up on.
+    const CommandDeadline deadline(
+        QDeadlineTimer(std::max(0, state.deadline->remainingTime() - 100), Qt::PreciseTimer),
+        command, state.givenUpTo);
     QMetaObject::invokeMethod(
-        m_core, [core = m_core, work = std::move(work), unit, command, deadline] {
+        m_core,
+        [core = m_core, work = std::move(work), unit, command, deadline] {
             work(*core, unit, command, deadline);
             core->keepBeat();
         },
@@ -164,7 +169,7 @@ void TSoundEngine::deliver(int unit, qint64 command, TSoundReport report)
     if (found == m_units.end())
         return;
     Unit &state = found->second;
-    if (command != 0 && command <= state.answeredUpTo) {
+    if (command != 0 && command <= state.givenUpTo->load()) {
         // The engine has answered this command already. What the engine did with it comes
         // anyway, so that this side follows the sound; a late failure that changes nothing
         // says nothing new, and one that does is no new message.
@@ -194,13 +199,15 @@ void TSoundEngine::noAnswer(int unit)
     const auto found = m_units.find(unit);
     if (found == m_units.end())
         return;
-    found->second.answeredUpTo = m_nextCommand - 1;
-    // Stopped where the engine last said it stood, with the take it last had.
+    found->second.givenUpTo->store(m_nextCommand - 1);
+    // Stopped where the engine last said it stood, with the take it last had; what this side
+    // was told, which a late report is judged against.
     TSoundReport report = found->second.last;
     report.mode = Mode::Stopped;
     report.reason = Reason::Failed;
     report.error = TSoundReport::NoAnswer;
     report.level = 0;
+    found->second.last = report;
     const Receiver receive = found->second.receive;
     receive(report);
 }
@@ -218,23 +225,29 @@ void TSoundEngine::setRecording(int unit, const QString &path, qint64 lengthMs)
 
 void TSoundEngine::play(int unit)
 {
-    command(unit, [](SoundCore &core, int unit, qint64 command, QDeadlineTimer deadline) {
-        if (RecordingPlayer *player = core.player(unit))
+    command(unit, [](SoundCore &core, int unit, qint64 command, CommandDeadline deadline) {
+        if (RecordingPlayer *player = core.player(unit)) {
+            if (!deadline.hasExpired())
+                core.quietOthers(unit);
             player->play(command, deadline);
+        }
     });
 }
 
 void TSoundEngine::pauseOrResume(int unit)
 {
-    command(unit, [](SoundCore &core, int unit, qint64 command, QDeadlineTimer deadline) {
-        if (RecordingPlayer *player = core.player(unit))
+    command(unit, [](SoundCore &core, int unit, qint64 command, CommandDeadline deadline) {
+        if (RecordingPlayer *player = core.player(unit)) {
+            if (player->paused() && !deadline.hasExpired())
+                core.quietOthers(unit);
             player->pauseOrResume(command, deadline);
+        }
     });
 }
 
 void TSoundEngine::rewind(int unit)
 {
-    command(unit, [](SoundCore &core, int unit, qint64 command, QDeadlineTimer) {
+    command(unit, [](SoundCore &core, int unit, qint64 command, CommandDeadline) {
         if (RecordingPlayer *player = core.player(unit))
             player->rewind(command);
     });
@@ -242,7 +255,7 @@ void TSoundEngine::rewind(int unit)
 
 void TSoundEngine::seek(int unit, qint64 ms)
 {
-    command(unit, [ms](SoundCore &core, int unit, qint64 command, QDeadlineTimer) {
+    command(unit, [ms](SoundCore &core, int unit, qint64 command, CommandDeadline) {
         if (RecordingPlayer *player = core.player(unit))
             player->seek(command, ms);
     });
@@ -250,7 +263,7 @@ void TSoundEngine::seek(int unit, qint64 ms)
 
 void TSoundEngine::setSpeed(int unit, double speed)
 {
-    command(unit, [speed](SoundCore &core, int unit, qint64 command, QDeadlineTimer) {
+    command(unit, [speed](SoundCore &core, int unit, qint64 command, CommandDeadline) {
         if (RecordingPlayer *player = core.player(unit))
             player->setSpeed(command, speed);
     });
@@ -258,21 +271,23 @@ void TSoundEngine::setSpeed(int unit, double speed)
 
 void TSoundEngine::record(int unit)
 {
-    command(unit, [](SoundCore &core, int unit, qint64 command, QDeadlineTimer deadline) {
+    command(unit, [](SoundCore &core, int unit, qint64 command, CommandDeadline deadline) {
         core.recorder(unit).record(command, deadline);
     });
 }
 
 void TSoundEngine::playBack(int unit)
 {
-    command(unit, [](SoundCore &core, int unit, qint64 command, QDeadlineTimer deadline) {
+    command(unit, [](SoundCore &core, int unit, qint64 command, CommandDeadline deadline) {
+        if (!deadline.hasExpired())
+            core.quietOthers(unit);
         core.recorder(unit).playBack(command, deadline);
     });
 }
 
 void TSoundEngine::stop(int unit)
 {
-    command(unit, [](SoundCore &core, int unit, qint64 command, QDeadlineTimer) {
+    command(unit, [](SoundCore &core, int unit, qint64 command, CommandDeadline) {
         core.recorder(unit).stop(command);
     });
 }
@@ -303,4 +318,26 @@ QString TSoundEngine::errorText(int code)
     default:
         return QStringLiteral("Unknown error code");
     }
+}
+
+TPlayerUnit::TPlayerUnit(const QString &path, qint64 lengthMs, TSoundEngine::Receiver receive)
+{
+    TSoundEngine &engine = TSoundEngine::instance();
+    m_unit = engine.addUnit(std::move(receive));
+    engine.setRecording(m_unit, path, lengthMs);
+}
+
+TPlayerUnit::~TPlayerUnit()
+{
+    TSoundEngine::instance().removeUnit(m_unit);
+}
+
+TRecorderUnit::TRecorderUnit(TSoundEngine::Receiver receive)
+{
+    m_unit = TSoundEngine::instance().addUnit(std::move(receive));
+}
+
+TRecorderUnit::~TRecorderUnit()
+{
+    TSoundEngine::instance().removeUnit(m_unit);
 }

@@ -1,57 +1,17 @@
 #pragma once
 
+#include "media/commanddeadline.h"
 #include "media/soundbackend.h"
+#include "media/soundreport.h"
 
-#include <QDeadlineTimer>
+#include "media/commanddeadline.h"
 #include <QObject>
 #include <QString>
 
+#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
-
-// What a unit of sound (the recording's player, or one recorder) is doing, and why it changed:
-// the sound engine's report of every change.
-struct TSoundReport
-{
-    enum class Mode { Stopped, Playing, Paused, Recording };
-    enum class Reason {
-        Started,   // playing, playing back or recording, as asked
-        Paused,    // paused, as asked
-        Resumed,   // playing again after a pause, as asked
-        Rewound,   // stopped at the start, as asked
-        Stopped,   // stopped, as asked; a recorder's take is kept
-        AtEnd,     // played to the end by itself
-        Limit,     // a take that reached the longest a take may be
-        Progress,  // still the same, with the place and level of now
-        Moved,     // the player's place moved, as asked
-        Speed,     // the player's speed changed, as asked
-        Failed,    // stopped by itself, or did not start: error says why
-    };
-    enum Error {
-        NoError = 0,
-        NoOutput,          // no sound output opens
-        OutputLost,        // the sound output went away while playing
-        NoAnswer,          // the sound system did not answer in time
-        NoMicrophone,      // no input to record from
-        MicrophoneRefused, // the input refused the program
-        MicrophoneLost,    // the input went away (or was silent for too long) while recording
-        NoSoundLibrary,    // the sound plugin cannot be loaded
-        Undecodable,       // the recording cannot be decoded
-    };
-
-    Mode mode = Mode::Stopped;
-    Reason reason = Reason::Progress;
-    int error = NoError;
-    // The player: the place in the recording. A recorder: the place reached playing back.
-    qint64 positionMs = 0;
-    // A recorder: the length of its take.
-    qint64 takeMs = 0;
-    // A recorder: how loud the microphone was just now, from 0 to 1.
-    double level = 0;
-    // The player: how fast the recording plays, 1 being its own speed.
-    double speed = 1;
-};
 
 class SoundCore;
 class QThread;
@@ -69,7 +29,8 @@ class TSoundEngine final : public QObject
 {
 public:
     static constexpr int answerMs = 2000;
-    static constexpr qint64 longestTakeMs = 5 * 60 * 1000;
+    static constexpr int progressMs = TSoundReport::progressMs;
+    static constexpr qint64 longestTakeMs = TSoundReport::longestTakeMs;
 
     // The program's words for an error in a report.
     static QString errorText(int code);
@@ -98,9 +59,16 @@ public:
     // tearing down what the thread may still reach (see main). Called again, it waits again.
     bool shutdown(int waitMs = 1000);
 
-    // A unit that reports to receive on this thread, for as long as owner lives.
+    // What takes a unit's reports, on this thread.
     using Receiver = std::function<void(const TSoundReport &)>;
-    int addUnit(QObject *owner, Receiver receive);
+
+private:
+    // Only a unit's own handle (TPlayerUnit, TRecorderUnit) sends its commands.
+    friend class TPlayerUnit;
+    friend class TRecorderUnit;
+
+    // A unit that reports to receive on this thread, until it is removed.
+    int addUnit(Receiver receive);
     void removeUnit(int unit);
 
     // The player's recording, already looked at: its path and length. Kept until the thread
@@ -123,13 +91,13 @@ public:
     void playBack(int unit);
     void stop(int unit);
 
-private:
     TSoundEngine();
     ~TSoundEngine() override;
 
     // Every command waits for an answer: its first report, or NoAnswer from the engine. What
     // the engine's thread does for it, given the unit, the command's number and its deadline.
-    using Command = std::function<void(SoundCore &, int unit, qint64 command, QDeadlineTimer deadline)>;
+    using Command =
+        std::function<void(SoundCore &, int unit, qint64 command, CommandDeadline deadline)>;
     void command(int unit, Command work);
     // A report from the engine's thread, on this one.
     void deliver(int unit, qint64 command, TSoundReport report);
@@ -149,8 +117,9 @@ private:
         qint64 waiting = 0;
         qint64 lastSent = 0;
         QTimer *deadline = nullptr;
-        // Commands that the engine has answered itself; their late reports are not shown.
-        qint64 answeredUpTo = 0;
+        // Commands that this side has given up on and answered itself, shared with the
+        // engine's thread, which never carries them out; their late reports are not shown.
+        std::shared_ptr<std::atomic<qint64>> givenUpTo = std::make_shared<std::atomic<qint64>>(0);
     };
     std::map<int, Unit> m_units;
     int m_nextUnit = 1;
@@ -158,4 +127,43 @@ private:
     bool m_shutDown = false;
     QThread *m_thread = nullptr;
     SoundCore *m_core = nullptr;
+};
+
+// The listening recording's player as a unit of the sound engine, from its making to its end
+// (the sound stops with it): only the player's own commands.
+class TPlayerUnit
+{
+public:
+    // The recording, already looked at: its path and length.
+    TPlayerUnit(const QString &path, qint64 lengthMs, TSoundEngine::Receiver receive);
+    ~TPlayerUnit();
+    TPlayerUnit(const TPlayerUnit &) = delete;
+    TPlayerUnit &operator=(const TPlayerUnit &) = delete;
+
+    void play() { TSoundEngine::instance().play(m_unit); }
+    void pauseOrResume() { TSoundEngine::instance().pauseOrResume(m_unit); }
+    void rewind() { TSoundEngine::instance().rewind(m_unit); }
+    void seek(qint64 ms) { TSoundEngine::instance().seek(m_unit, ms); }
+    void setSpeed(double speed) { TSoundEngine::instance().setSpeed(m_unit, speed); }
+
+private:
+    int m_unit = 0;
+};
+
+// One recorder as a unit of the sound engine, from its making to its end (its take and its
+// sound go with it): only the recorder's own commands.
+class TRecorderUnit
+{
+public:
+    explicit TRecorderUnit(TSoundEngine::Receiver receive);
+    ~TRecorderUnit();
+    TRecorderUnit(const TRecorderUnit &) = delete;
+    TRecorderUnit &operator=(const TRecorderUnit &) = delete;
+
+    void record() { TSoundEngine::instance().record(m_unit); }
+    void playBack() { TSoundEngine::instance().playBack(m_unit); }
+    void stop() { TSoundEngine::instance().stop(m_unit); }
+
+private:
+    int m_unit = 0;
 };

@@ -1,10 +1,12 @@
 #include "media/soundplugin.h"
 
-#include "media/soundengine.h"
+#include "media/soundreport.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+
+#include <cstdio>
 
 namespace {
 
@@ -59,16 +61,31 @@ TSoundBackend *SoundPlugin::backend()
     m_library.setFileName(file);
     // The library stays loaded to the end: SDL's threads may still run in it.
     m_library.setLoadHints(QLibrary::PreventUnloadHint);
-    if (!file.isEmpty() && m_library.load()) {
-        if (auto *make = reinterpret_cast<TMakeSoundBackend *>(
-                m_library.resolve(makeSoundBackendSymbol)))
-            m_backend.reset(make());
+    if (file.isEmpty()) {
+        m_failure = QStringLiteral("no " SORAVIN_PLUGIN_FILE
+                                   " beside the program or in its library folder");
+    } else if (!m_library.load()) {
+        // QLibrary says why: the plugin's own file, or a library it needs (SDL) not found or
+        // not one for this machine.
+        m_failure = m_library.errorString();
+    } else if (auto *make = reinterpret_cast<TMakeSoundBackend *>(
+                   m_library.resolve(makeSoundBackendSymbol))) {
+        m_backend.reset(make());
+    } else {
+        m_failure = m_library.errorString();
+    }
+    if (!m_backend) {
+        if (m_failure.isEmpty())
+            m_failure = QStringLiteral("its back end could not be made");
+        std::fprintf(stderr, "The sound plugin %s cannot be loaded: %s\n",
+                     qPrintable(file.isEmpty() ? QStringLiteral(SORAVIN_PLUGIN_FILE) : file),
+                     qPrintable(m_failure));
     }
     return m_backend.get();
 }
 
 std::unique_ptr<TSoundStream> SoundPlugin::openOutput(const TSoundFormat &format,
-                                                      const QDeadlineTimer &deadline, int *failure)
+                                                      const CommandDeadline &deadline, int *failure)
 {
     TSoundBackend *backend = this->backend();
     TSoundBackend::Error error = TSoundBackend::NoOutput;

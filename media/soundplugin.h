@@ -2,7 +2,7 @@
 
 #include "media/soundbackend.h"
 
-#include <QDeadlineTimer>
+#include "media/commanddeadline.h"
 #include <QLibrary>
 #include <QString>
 
@@ -28,18 +28,22 @@ public:
     SoundPlugin(const SoundPlugin &) = delete;
     SoundPlugin &operator=(const SoundPlugin &) = delete;
 
-    // The back end, loaded at the first call; null when it cannot be loaded.
+    // The back end, loaded at the first call; null when it cannot be loaded, which is said on
+    // standard error with why.
     TSoundBackend *backend();
+    // Why the back end could not be loaded; empty when it was, or was not tried.
+    const QString &failure() const { return m_failure; }
     // The default output of now, or null with why (a report's error): no sound library, no
     // output, or no answer when the deadline passed meanwhile (the output is then closed
     // unheard, so that a command answered already never sounds).
     std::unique_ptr<TSoundStream> openOutput(const TSoundFormat &format,
-                                             const QDeadlineTimer &deadline, int *failure);
+                                             const CommandDeadline &deadline, int *failure);
     // Ends the back end and all it holds.
     void release() { m_backend.reset(); }
 
 private:
     QLibrary m_library;
     bool m_tried = false;
+    QString m_failure;
     std::unique_ptr<TSoundBackend> m_backend;
 };

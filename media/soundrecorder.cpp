@@ -14,15 +14,11 @@ TSoundRecorder::Factory &factory()
 class EngineRecorder final : public TSoundRecorder
 {
 public:
-    EngineRecorder()
-    {
-        m_unit = TSoundEngine::instance().addUnit(
-            &m_context, [this](const TSoundReport &report) { received(report); });
-    }
+    EngineRecorder() : m_unit([this](const TSoundReport &report) { received(report); }) {}
 
-    void record() override { TSoundEngine::instance().record(m_unit); }
-    void playBack() override { TSoundEngine::instance().playBack(m_unit); }
-    void stop() override { TSoundEngine::instance().stop(m_unit); }
+    void record() override { m_unit.record(); }
+    void playBack() override { m_unit.playBack(); }
+    void stop() override { m_unit.stop(); }
     Mode mode() const override { return m_mode; }
     qint64 recordedMs() const override { return m_report.takeMs; }
     qint64 playedMs() const override { return m_report.positionMs; }
@@ -39,11 +35,10 @@ private:
             reported(report);
     }
 
-    int m_unit = 0;
     Mode m_mode = Mode::Idle;
     TSoundReport m_report;
-    // What the engine's reports come to: it goes with the recorder, and the take with it.
-    QObject m_context;
+    // Last, so that it goes first: its take and its sound go with the recorder.
+    TRecorderUnit m_unit;
 };
 
 } // namespace

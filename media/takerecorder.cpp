@@ -3,11 +3,14 @@
 #include "media/soundplugin.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace {
 
 constexpr qint64 aheadMs = 300;
+// A take fades in and out over this long where it starts and ends, and where it is stopped.
+constexpr qint64 fadeMs = 10;
 constexpr qint64 pieceMs = 100;
 constexpr qint64 progressMs = 50;
 // A microphone that sends nothing for this long is gone, though the server may not say so, once
@@ -22,8 +25,7 @@ constexpr qint64 longestBlockMs = 2000;
 
 TakeRecorder::TakeRecorder(SoundPlugin &plugin, Report report)
     : m_plugin(plugin), m_report(std::move(report))
-{
-}
+{}
 
 TakeRecorder::~TakeRecorder() = default;
 
@@ -35,14 +37,15 @@ void TakeRecorder::tell(qint64 command, Reason reason, int error)
     report.error = error;
     report.takeMs = format.msFor(m_take.size());
     if (m_mode == Mode::Playing) {
-        const qint64 waiting = m_output ? qint64(m_output->pending()) + qint64(m_output->held()) : 0;
+        const qint64 waiting =
+            m_output ? qint64(m_output->pending()) + qint64(m_output->held()) : 0;
         report.positionMs = format.msFor(std::max<qint64>(0, qint64(m_handedOn) - waiting));
     }
     report.level = m_mode == Mode::Recording ? m_level : 0;
     m_report(command, report);
 }
 
-void TakeRecorder::record(qint64 command, QDeadlineTimer deadline)
+void TakeRecorder::record(qint64 command, CommandDeadline deadline)
 {
     if (deadline.hasExpired()) {
         tell(command, Reason::Failed, TSoundReport::NoAnswer);
@@ -57,7 +60,7 @@ void TakeRecorder::record(qint64 command, QDeadlineTimer deadline)
         return;
     }
     if (!input) {
-        const int why = !backend                              ? TSoundReport::NoSoundLibrary
+        const int why = !backend                               ? TSoundReport::NoSoundLibrary
                         : error == TSoundBackend::InputRefused ? TSoundReport::MicrophoneRefused
                                                                : TSoundReport::NoMicrophone;
         tell(command, Reason::Failed, why);
@@ -75,7 +78,7 @@ void TakeRecorder::record(qint64 command, QDeadlineTimer deadline)
     tell(command, Reason::Started);
 }
 
-void TakeRecorder::playBack(qint64 command, QDeadlineTimer deadline)
+void TakeRecorder::playBack(qint64 command, CommandDeadline deadline)
 {
     if (deadline.hasExpired()) {
         tell(command, Reason::Failed, TSoundReport::NoAnswer);
@@ -108,6 +111,14 @@ void TakeRecorder::stop(qint64 command)
     tell(command, Reason::Stopped);
 }
 
+void TakeRecorder::quiet()
+{
+    if (m_mode == Mode::Playing) {
+        end();
+        tell(0, Reason::Stopped);
+    }
+}
+
 void TakeRecorder::end()
 {
     if (m_input) {
@@ -117,6 +128,16 @@ void TakeRecorder::end()
     if (!m_begun && m_mode == Mode::Recording)
         m_take = std::exchange(m_previous, {});
     m_previous.clear();
+    if (m_output && m_mode == Mode::Playing && m_output->alive()) {
+        // What was about to be heard fades out, and the output closes once it has played it.
+        const qsizetype dropped = qsizetype(m_output->clear());
+        const qsizetype at = std::max<qsizetype>(0, m_handedOn - dropped);
+        const QByteArray fade =
+            fadedOut(m_take.mid(at, format.bytesFor(fadeMs)),
+                     m_take.mid(std::max<qsizetype>(0, at - 2), 2), format, fadeMs);
+        m_output->write(fade.constData(), size_t(fade.size()));
+        m_closing.add(std::move(m_output), format);
+    }
     m_output.reset();
     m_mode = Mode::Stopped;
     m_level = 0;
@@ -127,7 +148,7 @@ void TakeRecorder::takeInput()
     char piece[8192];
     int peak = 0;
     bool got = false;
-    const qsizetype longest = format.bytesFor(TSoundEngine::longestTakeMs);
+    const qsizetype longest = format.bytesFor(TSoundReport::longestTakeMs);
     for (size_t size; (size = m_input->read(piece, sizeof piece)) > 0;) {
         got = true;
         const qsizetype room = std::max<qsizetype>(0, longest - m_take.size());
@@ -137,7 +158,8 @@ void TakeRecorder::takeInput()
             peak = std::max(peak, std::abs(int(samples[i])));
     }
     if (got) {
-        m_longestWaitMs = std::max(m_longestWaitMs, std::min(m_sinceInput.elapsed(), longestBlockMs));
+        m_longestWaitMs =
+            std::max(m_longestWaitMs, std::min(m_sinceInput.elapsed(), longestBlockMs));
         if (!m_begun) {
             m_begun = true;
             m_previous.clear();
@@ -150,9 +172,22 @@ void TakeRecorder::takeInput()
 void TakeRecorder::fill()
 {
     const qint64 ahead = format.bytesFor(aheadMs);
+    const qint64 fadeFrames = format.bytesFor(fadeMs) / 2;
+    const qint64 frames = m_take.size() / 2;
     while (m_handedOn < m_take.size() && qint64(m_output->pending()) < ahead) {
-        const qsizetype size = std::min<qsizetype>(format.bytesFor(pieceMs), m_take.size() - m_handedOn);
-        if (!m_output->write(m_take.constData() + m_handedOn, size_t(size)))
+        const qsizetype size =
+            std::min<qsizetype>(format.bytesFor(pieceMs), m_take.size() - m_handedOn);
+        QByteArray piece = m_take.mid(m_handedOn, size);
+        // The take's first and last samples fade in and out: it starts and ends mid-wave.
+        auto *samples = reinterpret_cast<qint16 *>(piece.data());
+        const qint64 first = m_handedOn / 2;
+        for (qint64 i = 0; i < size / 2; ++i) {
+            const qint64 at = first + i;
+            const qint64 edge = std::min(at, frames - 1 - at);
+            if (edge < fadeFrames)
+                samples[i] = qint16(std::lround(samples[i] * double(edge) / double(fadeFrames)));
+        }
+        if (!m_output->write(piece.constData(), size_t(size)))
             break;
         m_handedOn += size;
     }
@@ -160,34 +195,37 @@ void TakeRecorder::fill()
 
 bool TakeRecorder::tick()
 {
+    const bool closing = m_closing.tick();
     if (m_mode == Mode::Recording) {
         takeInput();
-        if (format.msFor(m_take.size()) >= TSoundEngine::longestTakeMs) {
+        if (format.msFor(m_take.size()) >= TSoundReport::longestTakeMs) {
             end();
             tell(0, Reason::Limit);
-            return false;
+            return closing;
         }
         const qint64 silentMs = silentInputMs + (m_begun ? m_longestWaitMs : longestBlockMs);
         const qint64 behindMs = m_sinceOpened.elapsed() - format.msFor(m_take.size());
         if (!m_input->alive() || (m_sinceInput.elapsed() > silentMs && behindMs > silentMs)) {
             end();
             tell(0, Reason::Failed, TSoundReport::MicrophoneLost);
-            return false;
+            return closing;
         }
     } else if (m_mode == Mode::Playing) {
         if (!m_output->alive()) {
             end();
             tell(0, Reason::Failed, TSoundReport::OutputLost);
-            return false;
+            return closing;
         }
         fill();
         if (m_handedOn >= m_take.size() && m_end.reached(*m_output, format)) {
+            // All of it heard: nothing is left to fade.
+            m_output.reset();
             end();
             tell(0, Reason::AtEnd);
-            return false;
+            return closing;
         }
     } else {
-        return false;
+        return closing;
     }
     if (m_sinceProgress.elapsed() >= progressMs) {
         m_sinceProgress.start();

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "media/commanddeadline.h"
 #include "media/outputend.h"
-#include "media/soundengine.h"
+#include "media/soundreport.h"
 
+#include "media/commanddeadline.h"
 #include <QByteArray>
-#include <QDeadlineTimer>
 #include <QElapsedTimer>
 
 #include <functional>
@@ -27,9 +28,11 @@ public:
 
     // A Record or a Play back that comes after its deadline is dropped, with NoAnswer; Stop is
     // carried out whenever it comes.
-    void record(qint64 command, QDeadlineTimer deadline);
-    void playBack(qint64 command, QDeadlineTimer deadline);
+    void record(qint64 command, CommandDeadline deadline);
+    void playBack(qint64 command, CommandDeadline deadline);
     void stop(qint64 command);
+    // Another unit begins to sound: a take playing back stops, as at Stop.
+    void quiet();
 
     // The engine's beat: takes what was recorded, hands more on, notices the end, the limit or
     // a lost device; whether it still needs the beat.
@@ -64,5 +67,7 @@ private:
     std::unique_ptr<TSoundStream> m_output;
     qsizetype m_handedOn = 0;
     OutputEnd m_end;
+    // Outputs stopped while playing back, playing their fade out.
+    FadingOutputs m_closing;
     QElapsedTimer m_sinceProgress;
 };

@@ -65,6 +65,36 @@ struct SoundScript
             m_taken.breaks << m_taken.bytes.size();
     }
 
+    // What each output played, one list of samples for each output in the order they opened,
+    // with a silent sample wherever it was silent in between: as it opened, paused, ran dry
+    // and closed. A sound cut mid-wave shows as a large step from one sample to the next.
+    QList<QList<qint16>> heard() const
+    {
+        QMutexLocker lock(&m_takenLock);
+        return m_heard;
+    }
+    int openHeard()
+    {
+        QMutexLocker lock(&m_takenLock);
+        m_heard.append(QList<qint16>{0});
+        return int(m_heard.size() - 1);
+    }
+    void hear(int output, const char *data, qsizetype size)
+    {
+        QMutexLocker lock(&m_takenLock);
+        if (output < m_heard.size()) {
+            const auto *samples = reinterpret_cast<const qint16 *>(data);
+            for (qsizetype i = 0; i < size / 2; ++i)
+                m_heard[output].append(samples[i]);
+        }
+    }
+    void hearSilence(int output)
+    {
+        QMutexLocker lock(&m_takenLock);
+        if (output < m_heard.size())
+            m_heard[output].append(0);
+    }
+
     void reset()
     {
         outputOpens = true;
@@ -79,6 +109,7 @@ struct SoundScript
         {
             QMutexLocker lock(&m_takenLock);
             m_taken = {};
+            m_heard.clear();
         }
         ++generation;
     }
@@ -86,6 +117,7 @@ struct SoundScript
 private:
     mutable QMutex m_takenLock;
     Taken m_taken;
+    QList<QList<qint16>> m_heard;
 };
 
 class ScriptedStream final : public TSoundStream
@@ -95,15 +127,26 @@ public:
         : m_script(script), m_format(format), m_input(input), m_generation(script->generation)
     {
         ++script->streamsOpen;
-        if (!input)
+        if (!input) {
             script->markBreak();
+            m_heard = script->openHeard();
+        }
     }
-    ~ScriptedStream() override { --m_script->streamsOpen; }
+    ~ScriptedStream() override
+    {
+        if (!m_input) {
+            advance();
+            m_script->hearSilence(m_heard);
+        }
+        --m_script->streamsOpen;
+    }
 
     bool alive() override { return m_script->generation == m_generation; }
     void setPaused(bool paused) override
     {
         advance();
+        if (paused && !m_paused && !m_input)
+            m_script->hearSilence(m_heard);
         m_paused = paused;
         m_clock.start();
     }
@@ -113,6 +156,7 @@ public:
             return false;
         advance();
         m_queue.append(data, qsizetype(size));
+        m_dry = false;
         m_script->written += qint64(size);
         return alive();
     }
@@ -155,9 +199,16 @@ private:
             if (!m_script->inputHeld)
                 m_available += bytes / 2;
         } else {
-            const qsizetype taken = std::min<qsizetype>(m_queue.size(), bytes - bytes % m_format.bytesPerFrame());
+            const qsizetype wanted = bytes - bytes % m_format.bytesPerFrame();
+            const qsizetype taken = std::min<qsizetype>(m_queue.size(), wanted);
             m_script->take(m_queue.constData(), taken);
+            m_script->hear(m_heard, m_queue.constData(), taken);
             m_queue.remove(0, taken);
+            // Run dry: silence until more comes.
+            if (taken < wanted && !m_dry) {
+                m_dry = true;
+                m_script->hearSilence(m_heard);
+            }
         }
     }
 
@@ -166,6 +217,8 @@ private:
     bool m_input;
     int m_generation;
     bool m_paused = true;
+    bool m_dry = false;
+    int m_heard = -1;
     // What waits to be played.
     QByteArray m_queue;
     qint64 m_available = 0;

@@ -2,6 +2,7 @@
 // default input, and what the recorder plays back is recorded from the output's monitor and
 // its pitch compared. Runs in a desktop session of its own (session.sh).
 #include "media/recordingdevice.h"
+#include "media/soundengine.h"
 #include "soundmonitor.h"
 #include "testrecorder.h"
 #include "toolkit/exceptions.h"
@@ -24,6 +25,8 @@ private slots:
     void playBackRightAfterStop();
     void serverBackBetweenTakes_data();
     void serverBackBetweenTakes();
+    void takeSoonAfterTheServerCameBack_data();
+    void takeSoonAfterTheServerCameBack();
     void stalledServerKeepsTheTake_data();
     void stalledServerKeepsTheTake();
     void microphoneTakenAway();
@@ -205,6 +208,69 @@ void TestMicrophone::serverBackBetweenTakes()
     QVERIFY(session("--sound-start"));
     QVERIFY(!loadTone(660).isEmpty());
     takeAndHear(660);
+}
+
+void TestMicrophone::takeSoonAfterTheServerCameBack_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::newRow("the sound connected at start-up") << "prepared";
+    QTest::newRow("a take played back before") << "take";
+    QTest::newRow("the take before played back") << "take kept";
+}
+
+// As a learner meets it: the sound server goes away and comes back, and the learner at once
+// records a short take, presses Stop and Play back. The take is heard to its end and nothing
+// says that an output went away.
+void TestMicrophone::takeSoonAfterTheServerCameBack()
+{
+    QFETCH(QString, before);
+    auto recorder = makeRecorder();
+    if (before == "prepared") {
+        TSoundEngine::instance().prepare();
+        QTest::qWait(500);
+    } else {
+        QVERIFY(!loadTone(440).isEmpty());
+        recorder->button(TRecorder::RecordButton)->click();
+        QTRY_COMPARE_WITH_TIMEOUT(recorder->mode(), TSoundRecorder::Mode::Recording, 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(recorder->meterLevel() > 0.05, 5000);
+        QTest::qWait(500);
+        recorder->button(TRecorder::StopButton)->click();
+        QTRY_VERIFY_WITH_TIMEOUT(recorder->button(TRecorder::PlayBackButton)->isEnabled(), 3000);
+        recorder->button(TRecorder::PlayBackButton)->click();
+        QTRY_COMPARE_WITH_TIMEOUT(recorder->mode(), TSoundRecorder::Mode::Playing, 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(recorder->mode(), TSoundRecorder::Mode::Idle, 10000);
+        QCOMPARE(m_messages, QStringList{});
+    }
+    QVERIFY(session("--sound-stop"));
+    m_tone.clear();
+    QVERIFY(session("--sound-start"));
+    QVERIFY(!loadTone(660).isEmpty());
+    Monitor monitor;
+    QVERIFY(monitor.started());
+    if (before == "take kept") {
+        recorder->button(TRecorder::PlayBackButton)->click();
+        QVERIFY2(!monitor.awaitSound(5000, monitorRate / 10).isEmpty(),
+                 "the take is not heard after Play back");
+        QTRY_COMPARE_WITH_TIMEOUT(recorder->mode(), TSoundRecorder::Mode::Idle, 10000);
+        QTest::qWait(1000);
+        QCOMPARE(m_messages, QStringList{});
+        return;
+    }
+    recorder->button(TRecorder::RecordButton)->click();
+    QTRY_VERIFY_WITH_TIMEOUT(
+        recorder->mode() == TSoundRecorder::Mode::Recording || !m_messages.isEmpty(), 3000);
+    QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join(u' ')));
+    QTRY_VERIFY_WITH_TIMEOUT(recorder->meterLevel() > 0.05, 5000);
+    QTest::qWait(1000);
+    recorder->button(TRecorder::StopButton)->click();
+    QTRY_VERIFY_WITH_TIMEOUT(recorder->button(TRecorder::PlayBackButton)->isEnabled(), 3000);
+    recorder->button(TRecorder::PlayBackButton)->click();
+    QVERIFY2(!monitor.awaitSound(5000, monitorRate / 2).isEmpty(),
+             "the take is not heard after Play back");
+    QTRY_COMPARE_WITH_TIMEOUT(recorder->mode(), TSoundRecorder::Mode::Idle, 10000);
+    // A false loss would come at the take's end or soon after.
+    QTest::qWait(1000);
+    QCOMPARE(m_messages, QStringList{});
 }
 
 void TestMicrophone::stalledServerKeepsTheTake_data()

@@ -12,9 +12,9 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QStyle>
 #include <QStyleOptionSlider>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -107,6 +107,11 @@ public:
         tell(Mode::Stopped, TSoundReport::Reason::AtEnd);
     }
     void progressWhilePlaying() { tell(current, TSoundReport::Reason::Progress); }
+    // The engine's own answer to a command that waits; the sound plays all the same, as its
+    // later reports say.
+    void noAnswer() { tell(Mode::Stopped, TSoundReport::Reason::Failed, TSoundReport::NoAnswer); }
+    void playsAnyway(TSoundReport::Reason reason) { tell(Mode::Playing, reason); }
+    void pausedAnyway() { tell(Mode::Paused, TSoundReport::Reason::Progress); }
     // The sound output goes away while playing.
     void lose() { tell(Mode::Stopped, TSoundReport::Reason::Failed, TSoundReport::OutputLost); }
 
@@ -184,8 +189,8 @@ void TestPlayer::initTestCase()
     // The same at a variable bitrate: the encoder writes an Info header in the first frame
     // with the number of frames, its delay and its padding, so the length is exact.
     m_vbrRecording = m_folder.filePath("vbr.mp3");
-    sox.start("sox", {"-n", "-r", "22050", "-c", "1", "-C", "-4.2", m_vbrRecording, "synth",
-                      "1.5", "sine", "440"});
+    sox.start("sox", {"-n", "-r", "22050", "-c", "1", "-C", "-4.2", m_vbrRecording, "synth", "1.5",
+                      "sine", "440"});
     QVERIFY2(sox.waitForFinished(20000) && sox.exitCode() == 0, sox.readAllStandardError());
     QCOMPARE(probeMp3(m_vbrRecording).lengthMs, 1500);
 }
@@ -199,40 +204,30 @@ void TestPlayer::enabledSet_data()
     QTest::addColumn<QString>("message");
     const QString none;
 
-    QTest::newRow("opened") << "" << QStringList{} << "P-P" << QStringList{"open"}
-        << none;
+    QTest::newRow("opened") << "" << QStringList{} << "P-P" << QStringList{"open"} << none;
     QTest::newRow("playing") << "" << QStringList{"Play"} << "-PP" << QStringList{"open", "play"}
-        << none;
+                             << none;
     QTest::newRow("paused") << "" << QStringList{"Play", "Pause"} << "PPP"
-                            << QStringList{"open", "play", "pause"}
-        << none;
+                            << QStringList{"open", "play", "pause"} << none;
     QTest::newRow("playing after resume") << "" << QStringList{"Play", "Pause", "Pause"} << "PPP"
-                                          << QStringList{"open", "play", "pause", "resume"}
-        << none;
+                                          << QStringList{"open", "play", "pause", "resume"} << none;
     QTest::newRow("Play after resume goes on playing")
         << "" << QStringList{"Play", "Pause", "Pause", "Play"} << "-PP"
-        << QStringList{"open", "play", "pause", "resume", "play"}
-        << none;
+        << QStringList{"open", "play", "pause", "resume", "play"} << none;
     QTest::newRow("pause again after resume")
         << "" << QStringList{"Play", "Pause", "Pause", "Pause"} << "PPP"
-        << QStringList{"open", "play", "pause", "resume", "pause"}
-        << none;
+        << QStringList{"open", "play", "pause", "resume", "pause"} << none;
     QTest::newRow("played to the end")
-        << "" << QStringList{"Play", "end"} << "P-P" << QStringList{"open", "play"}
-        << none;
+        << "" << QStringList{"Play", "end"} << "P-P" << QStringList{"open", "play"} << none;
     QTest::newRow("Play after the end starts from the beginning")
-        << "" << QStringList{"Play", "end", "Play"} << "-PP"
-        << QStringList{"open", "play", "play"}
+        << "" << QStringList{"Play", "end", "Play"} << "-PP" << QStringList{"open", "play", "play"}
         << none;
-    QTest::newRow("Prev while playing")
-        << "" << QStringList{"Play", "Prev"} << "P-P" << QStringList{"open", "play", "seek"}
-        << none;
+    QTest::newRow("Prev while playing") << "" << QStringList{"Play", "Prev"} << "P-P"
+                                        << QStringList{"open", "play", "seek"} << none;
     QTest::newRow("Prev while paused") << "" << QStringList{"Play", "Pause", "Prev"} << "P-P"
-                                       << QStringList{"open", "play", "pause", "seek"}
-        << none;
+                                       << QStringList{"open", "play", "pause", "seek"} << none;
     QTest::newRow("progress while playing changes nothing")
-        << "" << QStringList{"Play", "progress"} << "-PP" << QStringList{"open", "play"}
-        << none;
+        << "" << QStringList{"Play", "progress"} << "-PP" << QStringList{"open", "play"} << none;
     QTest::newRow("no answer to resume: stands stopped")
         << "refuse resume" << QStringList{"Play", "Pause", "Pause"} << "P-P"
         << QStringList{"open", "play", "pause", "resume"}
@@ -244,12 +239,20 @@ void TestPlayer::enabledSet_data()
         << "" << QStringList{"Play", "lost"} << "P-P" << QStringList{"open", "play"}
         << TSoundEngine::errorText(TSoundReport::OutputLost);
     QTest::newRow("Play after the output came back")
-        << "" << QStringList{"Play", "lost", "Play"} << "-PP"
-        << QStringList{"open", "play", "play"}
+        << "" << QStringList{"Play", "lost", "Play"} << "-PP" << QStringList{"open", "play", "play"}
         << TSoundEngine::errorText(TSoundReport::OutputLost);
+    for (const auto &[after, report] :
+         {std::pair("progress", "plays anyway"), std::pair("a move", "moved anyway"),
+          std::pair("a change of speed", "speed anyway")}) {
+        QTest::newRow(qPrintable(QStringLiteral("no answer, then %1 while playing").arg(after)))
+            << "" << QStringList{"Play", "no answer", report} << "-PP"
+            << QStringList{"open", "play"} << TSoundEngine::errorText(TSoundReport::NoAnswer);
+    }
+    QTest::newRow("no answer, then paused")
+        << "" << QStringList{"Play", "no answer", "paused anyway"} << "PPP"
+        << QStringList{"open", "play"} << TSoundEngine::errorText(TSoundReport::NoAnswer);
     QTest::newRow("a device that cannot play")
-        << "cannot play" << QStringList{"Play"} << "--P" << QStringList{"open"}
-        << none;
+        << "cannot play" << QStringList{"Play"} << "--P" << QStringList{"open"} << none;
     QTest::newRow("open failed: grey buttons ignore clicks")
         << "open fails" << QStringList{"Play", "Pause", "Prev"} << "---" << QStringList{"open"}
         << none;
@@ -296,6 +299,16 @@ void TestPlayer::enabledSet()
             device->progressWhilePlaying();
         else if (step == "lost")
             device->lose();
+        else if (step == "no answer")
+            device->noAnswer();
+        else if (step == "plays anyway")
+            device->playsAnyway(TSoundReport::Reason::Progress);
+        else if (step == "moved anyway")
+            device->playsAnyway(TSoundReport::Reason::Moved);
+        else if (step == "speed anyway")
+            device->playsAnyway(TSoundReport::Reason::Speed);
+        else if (step == "paused anyway")
+            device->pausedAnyway();
         else
             QTest::mouseClick(player.button(step == "Play"    ? Glyph::Play
                                             : step == "Pause" ? Glyph::Pause
@@ -355,8 +368,8 @@ struct PlayerWithBar
     explicit PlayerWithBar(bool openFails = false)
     {
         player->setGeometry(8, 0, 85, 30);
-        bar->applyDesign(TPositionBarDesign{.control = nullptr, .name = "PositionBar1",
-                                            .rect = {0, 34, 162, 26}});
+        bar->applyDesign(TPositionBarDesign{
+            .control = nullptr, .name = "PositionBar1", .rect = {0, 34, 162, 26}});
         bar->follow(player);
         window.resize(166, 64);
         window.show();
@@ -421,9 +434,11 @@ void TestPlayer::positionBar()
         } else if (step == "end") {
             device->finish();
         } else {
-            set.player->button(step == "Play"    ? Glyph::Play
-                               : step == "Pause" ? Glyph::Pause
-                                                 : Glyph::Prev)->click();
+            set.player
+                ->button(step == "Play"    ? Glyph::Play
+                         : step == "Pause" ? Glyph::Pause
+                                           : Glyph::Prev)
+                ->click();
         }
     }
     QCOMPARE(set.bar->isEnabled(), enabled);
@@ -456,15 +471,22 @@ void TestPlayer::positionBarTakesInput_data()
     QTest::addColumn<QString>("input");
     QTest::addColumn<QStringList>("asked");
 
-    QTest::newRow("Left: 5 s back") << false << qint64(42000) << "Left" << QStringList{"seek 37000"};
-    QTest::newRow("Right: 5 s on") << false << qint64(42000) << "Right" << QStringList{"seek 47000"};
+    QTest::newRow("Left: 5 s back")
+        << false << qint64(42000) << "Left" << QStringList{"seek 37000"};
+    QTest::newRow("Right: 5 s on")
+        << false << qint64(42000) << "Right" << QStringList{"seek 47000"};
     QTest::newRow("Left near the start: the start")
         << false << qint64(3000) << "Left" << QStringList{"seek 0"};
     QTest::newRow("Right near the end: the end")
         << false << qint64(204000) << "Right" << QStringList{"seek 206000"};
+    // -1: played to the end, where the bar shows the start and Play starts from there.
+    QTest::newRow("played to the end, Right: 5 s from the start")
+        << false << qint64(-1) << "Right" << QStringList{"seek 5000"};
+    QTest::newRow("played to the end, Left: the start")
+        << false << qint64(-1) << "Left" << QStringList{"seek 0"};
     QTest::newRow("Home: the start") << false << qint64(42000) << "Home" << QStringList{"seek 0"};
-    QTest::newRow("End: the last 5 s") << false << qint64(42000) << "End"
-                                       << QStringList{"seek 201000"};
+    QTest::newRow("End: the last 5 s")
+        << false << qint64(42000) << "End" << QStringList{"seek 201000"};
     QTest::newRow("click on the bar at 2:30")
         << false << qint64(0) << "click" << QStringList{"seek ~150000"};
     QTest::newRow("drag the handle from the start to the end")
@@ -488,8 +510,12 @@ void TestPlayer::positionBarTakesInput()
 
     PlayerWithBar set(openFails);
     QVERIFY(QTest::qWaitForWindowExposed(&set.window));
-    device->at = at;
-    device->progressWhilePlaying();
+    if (at < 0) {
+        device->finish();
+    } else {
+        device->at = at;
+        device->progressWhilePlaying();
+    }
     device->log.clear();
     TPositionSlider *slider = set.bar->slider();
     // Where the handle's middle stands at 2:30.
@@ -498,10 +524,10 @@ void TestPlayer::positionBarTakesInput()
     option.orientation = Qt::Horizontal;
     option.minimum = slider->minimum();
     option.maximum = slider->maximum();
-    const QRect groove =
-        slider->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderGroove, slider);
-    const QRect handle =
-        slider->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, slider);
+    const QRect groove = slider->style()->subControlRect(QStyle::CC_Slider, &option,
+                                                         QStyle::SC_SliderGroove, slider);
+    const QRect handle = slider->style()->subControlRect(QStyle::CC_Slider, &option,
+                                                         QStyle::SC_SliderHandle, slider);
     const QPoint at150(groove.x() + handle.width() / 2 +
                            QStyle::sliderPositionFromValue(0, slider->maximum(), 150,
                                                            groove.width() - handle.width()),
@@ -545,7 +571,8 @@ void TestPlayer::positionBarTakesInput()
     }
     // The speed button's face and name tell the speed the player reported.
     const bool slower = !asked.isEmpty() && asked.last() == "speed 0.75";
-    QCOMPARE(set.bar->speedButton()->text(), slower ? QStringLiteral("0.75×") : QStringLiteral("1×"));
+    QCOMPARE(set.bar->speedButton()->text(),
+             slower ? QStringLiteral("0.75×") : QStringLiteral("1×"));
     QAccessibleInterface *speed = QAccessible::queryAccessibleInterface(set.bar->speedButton());
     QCOMPARE(speed->role(), QAccessible::Button);
     QCOMPARE(speed->text(QAccessible::Name),
@@ -704,8 +731,7 @@ void TestPlayer::realDeviceOpens_data()
     // Opening a pipe that nobody writes to must not wait for a writer.
     QTest::newRow("a named pipe") << "pipe" << none << none << int(TRecordingDevice::Unreadable);
     QTest::newRow("no sound output") << "short" << none << none << int(TRecordingDevice::NoOutput);
-    QTest::newRow("no sound plugin")
-        << "short" << none << none << int(TRecordingDevice::NoPlayer);
+    QTest::newRow("no sound plugin") << "short" << none << none << int(TRecordingDevice::NoPlayer);
 }
 
 void TestPlayer::realDeviceOpens()
@@ -768,8 +794,8 @@ void TestPlayer::realDeviceOpens()
     const bool noOutput = error == TRecordingDevice::NoOutput;
     TRecordingDevice::setOutputCheck([noOutput] { return !noOutput; });
     TSoundEngine::setPluginPath(error == TRecordingDevice::NoPlayer
-                                        ? m_folder.filePath("nothing here.so")
-                                        : QStringLiteral(SORAVIN_PLUGIN));
+                                    ? m_folder.filePath("nothing here.so")
+                                    : QStringLiteral(SORAVIN_PLUGIN));
     TRecordingDevice real;
     QCOMPARE(real.open(path), error);
     QCOMPARE(real.canPlay(), error == 0);

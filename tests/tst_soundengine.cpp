@@ -5,10 +5,12 @@
 #include "media/mp3decoder.h"
 #include "media/recordingdevice.h"
 #include "media/soundengine.h"
+#include "media/soundplugin.h"
 #include "media/soundrecorder.h"
 #include "scriptedsound.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -150,14 +152,25 @@ private slots:
     void slowerAndBack();
     void heardIsTheRecording();
     void placeSaidIsPlaceHeard();
+    void placeSaidWhileTheEngineIsHeld();
+    void theEndsSilenceIsNoRecording();
+    void placeKeptAfterALossIsPlaceHeard_data();
+    void placeKeptAfterALossIsPlaceHeard();
+    void playAtTheEndStartsFromTheStart();
     void changesHoldOnAGoneOutput_data();
     void changesHoldOnAGoneOutput();
     void noAnswerWithinItsTime();
     void lateCommands_data();
     void lateCommands();
+    void secondPressWhileTheFirstWaits();
     void recorderKeepsItsTake();
+    void everyChangeFades_data();
+    void everyChangeFades();
+    void oneSoundAtATime_data();
+    void oneSoundAtATime();
     void microphoneSilentOrGone_data();
     void microphoneSilentOrGone();
+    void pluginThatCannotBeLoadedSaysWhy();
     // Last: the engine cannot be used after it.
     void shutdownDoesNotWaitOnAStuckServer();
 
@@ -416,6 +429,7 @@ void TestSoundEngine::heardIsTheRecording()
     QTest::qWait(400);
     m_player->pause();
     QVERIFY(m_playerReports.next());
+    const qint64 pausedMs = m_playerReports.last().positionMs;
     QTest::qWait(200);
     m_player->resume();
     QVERIFY(m_playerReports.next());
@@ -431,6 +445,8 @@ void TestSoundEngine::heardIsTheRecording()
     QTest::qWait(300);
     m_player->pause();
     QVERIFY(m_playerReports.next());
+    // Once the pause's fade has been played.
+    QTest::qWait(200);
     ++script.generation;
     m_player->seek(2000);
     QVERIFY(m_playerReports.next());
@@ -440,6 +456,8 @@ void TestSoundEngine::heardIsTheRecording()
     QTest::qWait(300);
     m_player->seekToStart();
     QVERIFY(m_playerReports.next());
+    // Once the output that Prev closed has played its fade.
+    QTest::qWait(300);
     m_player->play();
     QVERIFY(m_playerReports.next());
     QTest::qWait(200);
@@ -454,51 +472,79 @@ void TestSoundEngine::heardIsTheRecording()
     for (qsizetype at : taken.breaks)
         bounds << at / 2;
     bounds << heard.size();
-    QCOMPARE(bounds.size(), 8);
+    QCOMPARE(bounds.size(), 11);
     QCOMPARE(bounds.first(), 0);
     QList<Samples> part;
-    for (int i = 0; i + 1 < bounds.size(); ++i) {
+    for (int i = 0; i + 1 < bounds.size(); ++i)
         part << heard.mid(bounds[i], bounds[i + 1] - bounds[i]);
-        QVERIFY2(part.last().size() > fade + 64, qPrintable(QString::number(i)));
-    }
-    // From the start, through the pause, as one run of the recording.
+    // Not the two pauses' fades (parts 1 and 5: the resume went on in the same output) nor
+    // Prev's (part 7, then silence until its output closed).
+    for (int i : {0, 2, 3, 4, 6, 8, 9})
+        QVERIFY2(part[i].size() > fade + 64, qPrintable(QString::number(i)));
+    // A fade out over the sound that would have come next.
+    const auto fadedOutFrom = [&](const Samples &sound) {
+        Samples faded;
+        for (qsizetype i = 0; i < fade && i < sound.size(); ++i)
+            faded << qint16(std::lround(sound[i] * double(fade - 1 - i) / double(fade)));
+        return faded;
+    };
+    // From the start to the pause as one run of the recording, which fades out there.
     QCOMPARE(part[0], recording.mid(0, part[0].size()));
+    SAME_SOUND(part[1].mid(0, fade), fadedOutFrom(recording.mid(part[0].size(), fade)));
+    // The place paused at is where the fade began, and the resume fades in from there.
+    const qsizetype pausedAt = part[0].size();
+    QVERIFY2(std::abs(pausedMs - pausedAt * 1000 / rate) <= 1,
+             qPrintable(QStringLiteral("%1 ms against %2").arg(pausedMs).arg(pausedAt)));
+    const Samples fromResume = decoded(m_glide, m_player->length(), pausedMs);
+    const qsizetype resumed = part[1].size() - fade;
+    QVERIFY(resumed > 2 * fade);
+    SAME_SOUND(part[1].mid(2 * fade), fromResume.mid(fade, resumed - fade));
     // A move fades in from the sound it drops, whose first sample is the one that would have
     // come next; then the recording from 5 s on.
-    SAME_SOUND(part[1].mid(0, 1), recording.mid(part[0].size(), 1));
-    SAME_SOUND(part[1].mid(fade),
-               decoded(m_glide, m_player->length(), 5000).mid(fade, part[1].size() - fade));
+    SAME_SOUND(part[2].mid(0, 1), fromResume.mid(resumed, 1));
+    SAME_SOUND(part[2].mid(fade),
+               decoded(m_glide, m_player->length(), 5000).mid(fade, part[2].size() - fade));
     // Slower, from where the move had come, fading in the same way.
-    const qsizetype slowFrom = 5 * rate + part[1].size();
-    SAME_SOUND(part[2].mid(0, 1), recording.mid(slowFrom, 1));
+    const qsizetype slowFrom = 5 * rate + part[2].size();
+    SAME_SOUND(part[3].mid(0, 1), recording.mid(slowFrom, 1));
     // Back at its own speed, from where the slower part had come: the slower part lasted a
     // third longer than what it played, at the recording's own pitch.
-    const qsizetype backAt = placeIn(recording, part[3].mid(rate / 5, 64)) - rate / 5;
+    const qsizetype backAt = placeIn(recording, part[4].mid(rate / 5, 64)) - rate / 5;
     QVERIFY2(backAt > slowFrom, qPrintable(QString::number(backAt)));
     // A place in milliseconds starts at its first frame at or after it.
     const qint64 backMs = backAt * 1000 / rate;
     QCOMPARE((backMs * rate + 999) / 1000, backAt);
-    SAME_SOUND(part[3].mid(fade),
-               decoded(m_glide, m_player->length(), backMs).mid(fade, part[3].size() - fade));
-    const double stretched = double(part[2].size()) / double(backAt - slowFrom);
+    SAME_SOUND(part[4].mid(fade),
+               decoded(m_glide, m_player->length(), backMs).mid(fade, part[4].size() - fade));
+    const double stretched = double(part[3].size()) / double(backAt - slowFrom);
     QVERIFY2(std::abs(stretched - 1 / 0.75) < 0.03, qPrintable(QString::number(stretched)));
-    const qsizetype into = part[2].size() / 2;
-    const double slowPitch = pitchOf(part[2], into, rate / 10, rate);
+    const qsizetype into = part[3].size() / 2;
+    const double slowPitch = pitchOf(part[3], into, rate / 10, rate);
     const double ownPitch = pitchOf(recording, slowFrom + qsizetype(into * 0.75), rate / 10, rate);
     QVERIFY2(std::abs(slowPitch / ownPitch - 1) < 0.03,
              qPrintable(QStringLiteral("%1 Hz against %2 Hz").arg(slowPitch).arg(ownPitch)));
-    // The output went away while paused, the place moved to 2 s: a new output from there.
-    SAME_SOUND(part[4], decoded(m_glide, m_player->length(), 2000).mid(0, part[4].size()));
+    // The second pause fades out what would have come next.
+    const Samples fromBack = decoded(m_glide, m_player->length(), backMs);
+    SAME_SOUND(part[5], fadedOutFrom(fromBack.mid(part[4].size(), fade)));
+    // The output went away while paused, the place moved to 2 s: a new output from there,
+    // fading in out of silence.
+    const Samples from2000 = decoded(m_glide, m_player->length(), 2000);
+    SAME_SOUND(part[6].mid(fade), from2000.mid(fade, part[6].size() - fade));
+    // Prev fades out what would have come next, and its output plays silence until it closes.
+    SAME_SOUND(part[7].mid(0, fade), fadedOutFrom(from2000.mid(part[6].size(), fade)));
+    QCOMPARE(part[7].mid(fade), Samples(part[7].size() - fade, 0));
     // After Prev, from the start.
-    SAME_SOUND(part[5], recording.mid(0, part[5].size()));
-    // From 7 s to the recording's last sample, heard before the end was said; silence after.
-    SAME_SOUND(part[6].mid(0, 1), recording.mid(part[5].size(), 1));
+    SAME_SOUND(part[8].mid(fade), recording.mid(fade, part[8].size() - fade));
+    // From 7 s to the recording's last sample, which fades out, heard before the end was said;
+    // silence after.
+    SAME_SOUND(part[9].mid(0, 1), recording.mid(part[8].size(), 1));
     const qsizetype rest = recording.size() - 7 * rate;
-    QVERIFY2(part[6].size() > rest,
-             qPrintable(QStringLiteral("%1 of %2").arg(part[6].size()).arg(rest)));
-    SAME_SOUND(part[6].mid(fade, rest - fade),
-               decoded(m_glide, m_player->length(), 7000).mid(fade));
-    QCOMPARE(part[6].mid(rest), Samples(part[6].size() - rest, 0));
+    QVERIFY2(part[9].size() > rest,
+             qPrintable(QStringLiteral("%1 of %2").arg(part[9].size()).arg(rest)));
+    const Samples from7000 = decoded(m_glide, m_player->length(), 7000);
+    SAME_SOUND(part[9].mid(fade, rest - 2 * fade), from7000.mid(fade, rest - 2 * fade));
+    SAME_SOUND(part[9].mid(rest - fade, fade), fadedOutFrom(from7000.mid(rest - fade, fade)));
+    QCOMPARE(part[9].mid(rest), Samples(part[9].size() - rest, 0));
 }
 
 void TestSoundEngine::placeSaidIsPlaceHeard()
@@ -540,6 +586,121 @@ void TestSoundEngine::placeSaidIsPlaceHeard()
         tookMs >= m_player->length() - 7000 + heldMs,
         qPrintable(
             QStringLiteral("%1 ms taken of %2 ms").arg(tookMs).arg(m_player->length() - 7000)));
+}
+
+void TestSoundEngine::placeSaidWhileTheEngineIsHeld()
+{
+    // The engine's thread is held for 1.5 s (a Record on a stalled server) while the recording
+    // plays: the place said between reports moves on no further than the next report is due,
+    // and never goes back while the recording plays, then or once the reports come again.
+    QCOMPARE(m_player->open(m_longRecording), 0);
+    m_player->play();
+    QVERIFY(m_playerReports.next());
+    QTest::qWait(500);
+    const auto recorder = TSoundRecorder::make();
+    script.openWaitMs = 1500;
+    recorder->record();
+    qint64 before = m_player->position();
+    qint64 furthest = 0;
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 2500) {
+        QTest::qWait(10);
+        const qint64 now = m_player->position();
+        QVERIFY2(now >= before,
+                 qPrintable(QStringLiteral("%1 ms after %2 ms").arg(now).arg(before)));
+        before = now;
+        furthest = std::max(furthest, now - m_playerReports.last().positionMs);
+    }
+    script.openWaitMs = 0;
+    QCOMPARE(m_player->mode(), TMediaDevice::Mode::Playing);
+    QVERIFY2(furthest <= TSoundEngine::progressMs + 60,
+             qPrintable(QStringLiteral("%1 ms past the last report").arg(furthest)));
+}
+
+void TestSoundEngine::theEndsSilenceIsNoRecording()
+{
+    // The output and its server hold 0.4 s, as a busy server may. Near the end, the place said
+    // goes on to the end and never back; the silence queued after the last sample is not the
+    // recording.
+    script.heldMs = 400;
+    QCOMPARE(m_player->open(m_longRecording), 0);
+    m_player->seek(m_player->length() - 700);
+    QVERIFY(m_playerReports.next());
+    m_player->play();
+    QVERIFY(m_playerReports.next());
+    QVERIFY(m_playerReports.next(3000));
+    QCOMPARE(m_playerReports.last().reason, Reason::AtEnd);
+    qint64 before = 0;
+    for (const TSoundReport &report : m_playerReports.all) {
+        if (report.mode != TSoundReport::Mode::Playing)
+            continue;
+        QVERIFY2(
+            report.positionMs >= before,
+            qPrintable(QStringLiteral("%1 ms after %2 ms").arg(report.positionMs).arg(before)));
+        before = report.positionMs;
+    }
+    QVERIFY2(before > m_player->length() - 300, qPrintable(QString::number(before)));
+}
+
+void TestSoundEngine::placeKeptAfterALossIsPlaceHeard_data()
+{
+    QTest::addColumn<bool>("paused");
+    QTest::newRow("playing") << false;
+    QTest::newRow("paused") << true;
+}
+
+void TestSoundEngine::placeKeptAfterALossIsPlaceHeard()
+{
+    // The output holds a quarter of a second after taking it, as a sound server does, and goes
+    // away: the place kept is where the sound heard stopped, and the next Play goes on from it,
+    // skipping nothing that was never heard.
+    QFETCH(bool, paused);
+    constexpr int rate = 22050;
+    constexpr int heldMs = 250;
+    script.heldMs = heldMs;
+    QCOMPARE(m_player->open(m_longRecording), 0);
+    m_player->play();
+    QVERIFY(m_playerReports.next());
+    QTest::qWait(1000);
+    qint64 stood = 0;
+    if (paused) {
+        m_player->pause();
+        QVERIFY(m_playerReports.next());
+        stood = m_playerReports.last().positionMs;
+        QTest::qWait(200);
+        ++script.generation;
+    } else {
+        ++script.generation;
+        QVERIFY(m_playerReports.next());
+        QCOMPARE(m_playerReports.last().error, int(TSoundReport::OutputLost));
+        stood = m_playerReports.last().positionMs;
+        // What the output had played when it went, less what it held.
+        const qint64 heardMs = script.taken().bytes.size() / 2 * 1000 / rate - heldMs;
+        QVERIFY2(stood <= heardMs + 20 && stood >= heardMs - 100,
+                 qPrintable(QStringLiteral("kept %1 ms, heard %2 ms").arg(stood).arg(heardMs)));
+    }
+    // Paused, the loss says nothing: Play opens the output of now.
+    m_player->play();
+    QVERIFY(m_playerReports.next());
+    QCOMPARE(m_playerReports.last().reason, Reason::Started);
+    QVERIFY2(std::abs(m_playerReports.last().positionMs - stood) <= 20,
+             qPrintable(QStringLiteral("from %1 ms, stood at %2 ms")
+                            .arg(m_playerReports.last().positionMs)
+                            .arg(stood)));
+}
+
+void TestSoundEngine::playAtTheEndStartsFromTheStart()
+{
+    // Moved to the end while stopped (the bar dragged to its end), Play starts from the start,
+    // as after playing to the end.
+    m_player->seek(m_player->length());
+    QVERIFY(m_playerReports.next());
+    m_player->play();
+    QVERIFY(m_playerReports.next());
+    QCOMPARE(m_playerReports.last().reason, Reason::Started);
+    QVERIFY2(m_playerReports.last().positionMs < 100,
+             qPrintable(QString::number(m_playerReports.last().positionMs)));
 }
 
 void TestSoundEngine::changesHoldOnAGoneOutput_data()
@@ -610,8 +771,11 @@ void TestSoundEngine::changesHoldOnAGoneOutput()
     const Samples heard = samplesOf(taken.bytes.mid(taken.breaks.last()));
     QVERIFY(heard.size() > rate / 5);
     if (change == "move") {
-        SAME_SOUND(heard,
-                   decoded(m_glide, m_player->length(), said.positionMs).mid(0, heard.size()));
+        // After its fade in out of silence.
+        constexpr qsizetype fade = rate / 100;
+        SAME_SOUND(
+            heard.mid(fade),
+            decoded(m_glide, m_player->length(), said.positionMs).mid(fade, heard.size() - fade));
     } else {
         const double pitch = pitchOf(heard, rate / 20, rate / 10, rate);
         const double own = pitchOf(recording, said.positionMs * rate / 1000, rate / 10, rate);
@@ -716,6 +880,30 @@ void TestSoundEngine::lateCommands()
     QCOMPARE(script.outputsOpened.load(), outputs);
 }
 
+void TestSoundEngine::secondPressWhileTheFirstWaits()
+{
+    // The engine's thread is held (a Record on a stalled server) while the learner presses Play,
+    // and again a second later: this side answers both "no answer" at the first one's time, and
+    // neither is carried out once the engine comes to them.
+    QCOMPARE(m_player->open(m_longRecording), 0);
+    const auto recorder = TSoundRecorder::make();
+    script.openWaitMs = 2600;
+    recorder->record();
+    QTest::qWait(100);
+    m_player->play();
+    QTest::qWait(1000);
+    m_player->play();
+    QVERIFY(m_playerReports.next());
+    QCOMPARE(m_playerReports.last().error, int(TSoundReport::NoAnswer));
+    const int outputs = script.outputsOpened;
+    script.openWaitMs = 0;
+    // Past the second press's own two seconds.
+    QTest::qWait(2500);
+    QCOMPARE(m_player->mode(), TMediaDevice::Mode::Stopped);
+    QCOMPARE(script.outputsOpened.load(), outputs);
+    QCOMPARE(m_playerReports.reasons(), QList<Reason>{Reason::Failed});
+}
+
 void TestSoundEngine::recorderKeepsItsTake()
 {
     const auto recorder = TSoundRecorder::make();
@@ -763,6 +951,191 @@ void TestSoundEngine::recorderKeepsItsTake()
     QCOMPARE(recorder->recordedMs(), take);
 }
 
+namespace {
+
+// The largest step from one sample to the next in a run of samples.
+int largestStep(const Samples &samples)
+{
+    int largest = 0;
+    for (qsizetype i = 1; i < samples.size(); ++i)
+        largest = std::max(largest, std::abs(int(samples[i]) - int(samples[i - 1])));
+    return largest;
+}
+
+} // namespace
+
+void TestSoundEngine::everyChangeFades_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::newRow("Play from a place") << "play from";
+    QTest::newRow("Pause") << "pause";
+    QTest::newRow("resume") << "resume";
+    QTest::newRow("Prev while playing") << "prev";
+    QTest::newRow("a move") << "move";
+    QTest::newRow("slower") << "speed";
+    QTest::newRow("the end") << "end";
+    QTest::newRow("a take's Play back") << "play back";
+    QTest::newRow("a take's Stop while playing back") << "take stop";
+    QTest::newRow("a take's end") << "take end";
+}
+
+// Where the sound starts, stops or changes, it fades over about 10 ms: no step from one sample
+// heard to the next is larger than the tone's own (a 440 Hz tone, whose steps are small), also
+// where the output opened, paused, ran dry or closed and so was silent.
+void TestSoundEngine::everyChangeFades()
+{
+    QFETCH(QString, change);
+    int ownStep = 0;
+    if (change == "end") {
+        // A recording whose sound runs on to its last sample, as one cut off mid-word: the
+        // tone played up to 1.003 s of its 1.5 s.
+        ownStep = largestStep(decoded(m_recording, 1500).mid(2205, 11025));
+        Reports reports;
+        TPlayerUnit unit(m_recording, 1003,
+                         [&reports](const TSoundReport &report) { reports.all << report; });
+        unit.play();
+        QVERIFY(reports.next());
+        QVERIFY(reports.next(3000));
+        QCOMPARE(reports.last().reason, Reason::AtEnd);
+        QTest::qWait(100);
+    } else if (!change.startsWith("take") && change != "play back") {
+        QCOMPARE(m_player->open(m_longRecording), 0);
+        ownStep = largestStep(decoded(m_longRecording, m_player->length()).mid(2205, 22050));
+        if (change == "play from") {
+            m_player->seek(1237);
+            QVERIFY(m_playerReports.next());
+        }
+        m_player->play();
+        QVERIFY(m_playerReports.next());
+        QTest::qWait(300);
+        if (change == "pause" || change == "resume") {
+            m_player->pause();
+            QVERIFY(m_playerReports.next());
+            QTest::qWait(200);
+        }
+        if (change == "resume") {
+            m_player->resume();
+            QVERIFY(m_playerReports.next());
+        } else if (change == "prev") {
+            m_player->seekToStart();
+            QVERIFY(m_playerReports.next());
+        } else if (change == "move") {
+            m_player->seek(3111);
+            QVERIFY(m_playerReports.next());
+        } else if (change == "speed") {
+            m_player->setSpeed(0.75);
+            QVERIFY(m_playerReports.next());
+        }
+        QTest::qWait(300);
+    } else {
+        // The microphone's tone: 8000 high at 440 Hz and 44.1 kHz.
+        ownStep = int(std::ceil(8000 * 2 * M_PI * 440 / 44100));
+        const auto recorder = TSoundRecorder::make();
+        Reports reports;
+        recorder->reported = [&reports](const TSoundReport &report) { reports.all << report; };
+        recorder->record();
+        QVERIFY(reports.next());
+        QTest::qWait(change == "take end" ? 300 : 1000);
+        recorder->stop();
+        QVERIFY(reports.next());
+        recorder->playBack();
+        QVERIFY(reports.next());
+        if (change == "take stop") {
+            QTest::qWait(300);
+            recorder->stop();
+            QVERIFY(reports.next());
+        } else if (change == "take end") {
+            QVERIFY(reports.next(3000));
+            QCOMPARE(reports.last().reason, Reason::AtEnd);
+        }
+        QTest::qWait(300);
+    }
+    const QList<Samples> heard = script.heard();
+    QVERIFY(!heard.isEmpty());
+    int largest = 0;
+    for (const Samples &output : heard) {
+        QVERIFY(output.size() > 1000);
+        largest = std::max(largest, largestStep(output));
+    }
+    qInfo("largest step %d, the tone's own %d", largest, ownStep);
+    // A tenth above the tone's own: a fade over 10 ms adds a 220th of the tone's height.
+    QVERIFY2(
+        largest <= ownStep + ownStep / 10,
+        qPrintable(
+            QStringLiteral("a step of %1 against the tone's own %2").arg(largest).arg(ownStep)));
+}
+
+void TestSoundEngine::oneSoundAtATime_data()
+{
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("then");
+    QTest::newRow("Play back pauses the recording") << "play"
+                                                    << "play back";
+    QTest::newRow("Play stops a take playing back") << "play back"
+                                                    << "play";
+    QTest::newRow("a take's Play back stops another's") << "play back"
+                                                        << "other play back";
+}
+
+void TestSoundEngine::oneSoundAtATime()
+{
+    QFETCH(QString, first);
+    QFETCH(QString, then);
+    QCOMPARE(m_player->open(m_longRecording), 0);
+    const auto recorder = TSoundRecorder::make();
+    const auto other = TSoundRecorder::make();
+    Reports reports, otherReports;
+    recorder->reported = [&reports](const TSoundReport &report) { reports.all << report; };
+    other->reported = [&otherReports](const TSoundReport &report) { otherReports.all << report; };
+    for (const auto &[take, itsReports] :
+         {std::pair(recorder.get(), &reports), std::pair(other.get(), &otherReports)}) {
+        take->record();
+        QVERIFY(itsReports->next());
+        QTest::qWait(500);
+        take->stop();
+        QVERIFY(itsReports->next());
+    }
+    if (first == "play") {
+        m_player->play();
+        QVERIFY(m_playerReports.next());
+    } else {
+        recorder->playBack();
+        QVERIFY(reports.next());
+        QCOMPARE(recorder->mode(), TSoundRecorder::Mode::Playing);
+    }
+    QTest::qWait(200);
+    if (then == "play back") {
+        recorder->playBack();
+        QVERIFY(reports.next());
+        QCOMPARE(recorder->mode(), TSoundRecorder::Mode::Playing);
+        QTRY_COMPARE(m_player->mode(), TMediaDevice::Mode::Paused);
+        QCOMPARE(m_playerReports.last().reason, Reason::Paused);
+    } else if (then == "play") {
+        m_player->play();
+        QVERIFY(m_playerReports.next());
+        QCOMPARE(m_player->mode(), TMediaDevice::Mode::Playing);
+        QTRY_COMPARE(recorder->mode(), TSoundRecorder::Mode::Idle);
+        QCOMPARE(reports.last().reason, Reason::Stopped);
+    } else {
+        other->playBack();
+        QVERIFY(otherReports.next());
+        QCOMPARE(other->mode(), TSoundRecorder::Mode::Playing);
+        QTRY_COMPARE(recorder->mode(), TSoundRecorder::Mode::Idle);
+        QCOMPARE(reports.last().reason, Reason::Stopped);
+    }
+    // Once the first one's fade has been played, one output alone plays on.
+    QTest::qWait(300);
+    const QList<Samples> before = script.heard();
+    QTest::qWait(300);
+    const QList<Samples> after = script.heard();
+    int sounding = 0;
+    for (qsizetype i = 0; i < after.size(); ++i) {
+        if (after[i].size() > (i < before.size() ? before[i].size() : 0) + 100)
+            ++sounding;
+    }
+    QVERIFY2(sounding <= 1, qPrintable(QStringLiteral("%1 outputs sound at once").arg(sounding)));
+}
+
 void TestSoundEngine::microphoneSilentOrGone_data()
 {
     QTest::addColumn<QString>("what");
@@ -801,6 +1174,27 @@ void TestSoundEngine::microphoneSilentOrGone()
     // What came before is kept.
     QVERIFY2(recorder->recordedMs() >= 250, qPrintable(QString::number(recorder->recordedMs())));
     QVERIFY(!reports.reasons().contains(Reason::Failed) || lost);
+}
+
+void TestSoundEngine::pluginThatCannotBeLoadedSaysWhy()
+{
+    // A file by the plugin's name that is no library: the back end is null, and why is kept
+    // (and said on standard error), naming the library's own reason.
+    const QString bogus = m_folder.filePath("libsoravin_sound.so");
+    QFile file(bogus);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("not a library");
+    file.close();
+    const SoundPlugin::BackendFactory scripted = std::exchange(SoundPlugin::factory(), {});
+    SoundPlugin::setPath(bogus);
+    SoundPlugin plugin;
+    const bool loaded = plugin.backend() != nullptr;
+    const QString why = plugin.failure();
+    SoundPlugin::factory() = scripted;
+    SoundPlugin::setPath({});
+    QVERIFY(!loaded);
+    QVERIFY2(why.contains(bogus), qPrintable(why));
+    QVERIFY2(why.size() > bogus.size() + 10, qPrintable(why));
 }
 
 void TestSoundEngine::shutdownDoesNotWaitOnAStuckServer()

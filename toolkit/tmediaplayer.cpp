@@ -10,9 +10,9 @@
 #include <QPainterPath>
 #include <QPointer>
 #include <QStyleOptionButton>
-#include <QTransform>
 #include <QStylePainter>
 #include <QTimer>
+#include <QTransform>
 
 #include <algorithm>
 
@@ -118,10 +118,11 @@ void TPlayerButton::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing, true);
     const int shift = isDown() ? 1 : 0;
     // Drawn smaller with its window, the glyph keeps its place in the button.
-    const double scale = std::min(width() / double(buttonSize.width()),
-                                  height() / double(buttonSize.height()));
-    const QPainterPath glyph =
-        scale < 1 ? QTransform::fromScale(scale, scale).map(glyphPath(m_glyph)) : glyphPath(m_glyph);
+    const double scale =
+        std::min(width() / double(buttonSize.width()), height() / double(buttonSize.height()));
+    const QPainterPath glyph = scale < 1
+                                   ? QTransform::fromScale(scale, scale).map(glyphPath(m_glyph))
+                                   : glyphPath(m_glyph);
     const QPainterPath path =
         glyph.translated((width() - std::min(buttonSize.width(), width())) / 2 + shift,
                          (height() - std::min(buttonSize.height(), height())) / 2 + shift);
@@ -224,7 +225,8 @@ void TMediaPlayer::setScale(double scale)
 void placeButtons(const std::array<TPlayerButton *, 3> &buttons, double scale)
 {
     for (size_t i = 0; i < buttons.size(); ++i)
-        buttons[i]->setGeometry(scaledRect(QRect(QPoint(buttonStep * int(i), 0), buttonSize), scale));
+        buttons[i]->setGeometry(
+            scaledRect(QRect(QPoint(buttonStep * int(i), 0), buttonSize), scale));
 }
 
 void TMediaPlayer::programStarted()
@@ -338,6 +340,26 @@ void TMediaPlayer::setSpeed(double speed)
         m_device->setSpeed(speed);
 }
 
+void TMediaPlayer::followMode(TSoundReport::Mode mode)
+{
+    const bool prev = m_buttons[2]->isEnabled();
+    const bool pauseOn = m_buttons[1]->isEnabled();
+    switch (mode) {
+    case TSoundReport::Mode::Playing:
+        if (!pauseOn)
+            setEnabledButtons(false, true, prev);
+        break;
+    case TSoundReport::Mode::Paused:
+        if (!pauseOn || m_buttons[0]->isEnabled() != m_canPlay)
+            setEnabledButtons(m_canPlay, true, prev);
+        break;
+    default:
+        if (pauseOn || m_buttons[0]->isEnabled() != m_canPlay)
+            setEnabledButtons(m_canPlay, false, prev);
+        break;
+    }
+}
+
 void TMediaPlayer::reported(const TSoundReport &report)
 {
     if (!m_open)
@@ -359,15 +381,12 @@ void TMediaPlayer::reported(const TSoundReport &report)
         if (m_buttons[2]->hasFocus() && m_buttons[0]->isEnabled())
             m_buttons[0]->setFocus(Qt::OtherFocusReason);
         break;
-    case Reason::Progress:
-    case Reason::Moved:
-    case Reason::Speed:
-        break;
     default:
-        // Stopped by itself, at the end or for a failure: the player acts on the mode it
-        // finds, not on how playback ended.
-        if (report.mode == TSoundReport::Mode::Stopped)
-            setEnabledButtons(m_canPlay, false, prev);
+        // Any other report (stopped by itself, at the end, for a failure, or still the same):
+        // the buttons follow the mode it carries, whatever they said before, so that after
+        // the engine's own "no answer" a recording that plays all the same shows so. Buttons
+        // that already agree with it stay as they are.
+        followMode(report.mode);
         break;
     }
     if (report.reason == Reason::Failed && report.error != TSoundReport::NoError) {

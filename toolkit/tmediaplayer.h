@@ -126,6 +126,8 @@ signals:
     void changed();
 
 private:
+    // Sets the buttons to what a report's mode says, where they say otherwise.
+    void followMode(TSoundReport::Mode mode);
     void reported(const TSoundReport &report);
     void setEnabledButtons(bool play, bool pause, bool prev);
 

@@ -34,7 +34,8 @@ QString spokenSpan(qint64 seconds)
     const qint64 minutes = seconds / 60, rest = seconds % 60;
     QStringList parts;
     if (minutes > 0)
-        parts << (minutes == 1 ? QStringLiteral("1 minute") : QStringLiteral("%1 minutes").arg(minutes));
+        parts << (minutes == 1 ? QStringLiteral("1 minute")
+                               : QStringLiteral("%1 minutes").arg(minutes));
     if (rest > 0 || minutes == 0)
         parts << (rest == 1 ? QStringLiteral("1 second") : QStringLiteral("%1 seconds").arg(rest));
     return parts.join(u' ');
@@ -47,8 +48,7 @@ class PositionAccessible final : public QAccessibleWidget, public QAccessibleVal
 public:
     explicit PositionAccessible(TPositionSlider *slider)
         : QAccessibleWidget(slider, QAccessible::Slider)
-    {
-    }
+    {}
 
     void *interface_cast(QAccessible::InterfaceType type) override
     {
@@ -196,7 +196,7 @@ TPositionBar::TPositionBar(QWidget *parent) : QWidget(parent)
     connect(m_slider, &TPositionSlider::moveAsked, this, &TPositionBar::moveTo);
     connect(m_slider, &TPositionSlider::stepAsked, this, [this](qint64 ms) {
         if (m_player)
-            moveTo(m_player->position() + ms);
+            moveTo(placeShown() + ms);
     });
     connect(m_slider, &TPositionSlider::startAsked, this, [this] { moveTo(0); });
     connect(m_slider, &TPositionSlider::endAsked, this, [this] {
@@ -272,15 +272,24 @@ void TPositionBar::showPlace(qint64 placeMs)
     m_slider->setSpokenTime(spokenTimeFor(placeMs, length));
 }
 
+qint64 TPositionBar::placeShown() const
+{
+    if (!m_player || !m_player->isOpen())
+        return 0;
+    const qint64 place = m_player->position();
+    // Played to its end, the recording stands at its start for the learner: Play starts there,
+    // and the keys move from there.
+    if (m_player->mode() == TMediaDevice::Mode::Stopped && place >= m_player->length())
+        return 0;
+    return place;
+}
+
 void TPositionBar::refresh()
 {
     const bool open = m_player && m_player->isOpen();
     const TMediaDevice::Mode mode = open ? m_player->mode() : TMediaDevice::Mode::NotReady;
     const qint64 length = open ? m_player->length() : 0;
-    qint64 place = open ? m_player->position() : 0;
-    // Played to its end, the recording stands at its start for the learner: Play starts there.
-    if (mode == TMediaDevice::Mode::Stopped && place >= length)
-        place = 0;
+    const qint64 place = placeShown();
     setEnabled(open);
     m_slider->setRange(0, int(roundedSeconds(length)));
     if (!m_slider->isSliderDown()) {

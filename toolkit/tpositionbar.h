@@ -84,6 +84,8 @@ public:
 
 private:
     void showPlace(qint64 placeMs);
+    // The place the bar shows and its keys move from.
+    qint64 placeShown() const;
     void refresh();
     void moveTo(qint64 ms);
 

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QtGlobal>
+
+// What a unit of sound (the recording's player, or one recorder) is doing, and why it changed:
+// the sound engine's report of every change.
+struct TSoundReport
+{
+    enum class Mode { Stopped, Playing, Paused, Recording };
+    enum class Reason {
+        Started,  // playing, playing back or recording, as asked
+        Paused,   // paused, as asked
+        Resumed,  // playing again after a pause, as asked
+        Rewound,  // stopped at the start, as asked
+        Stopped,  // stopped, as asked; a recorder's take is kept
+        AtEnd,    // played to the end by itself
+        Limit,    // a take that reached the longest a take may be
+        Progress, // still the same, with the place and level of now
+        Moved,    // the player's place moved, as asked
+        Speed,    // the player's speed changed, as asked
+        Failed,   // stopped by itself, or did not start: error says why
+    };
+    enum Error {
+        NoError = 0,
+        NoOutput,          // no sound output opens
+        OutputLost,        // the sound output went away while playing
+        NoAnswer,          // the sound system did not answer in time
+        NoMicrophone,      // no input to record from
+        MicrophoneRefused, // the input refused the program
+        MicrophoneLost,    // the input went away (or was silent for too long) while recording
+        NoSoundLibrary,    // the sound plugin cannot be loaded
+        Undecodable,       // the recording cannot be decoded
+    };
+
+    Mode mode = Mode::Stopped;
+    Reason reason = Reason::Progress;
+    int error = NoError;
+    // The player: the place in the recording. A recorder: the place reached playing back.
+    qint64 positionMs = 0;
+    // A recorder: the length of its take.
+    qint64 takeMs = 0;
+    // A recorder: how loud the microphone was just now, from 0 to 1.
+    double level = 0;
+    // The player: how fast the recording plays, 1 being its own speed.
+    double speed = 1;
+
+    // How often the player reports its place while playing.
+    static constexpr int progressMs = 200;
+    // The longest a take may be; the engine ends it there.
+    static constexpr qint64 longestTakeMs = 5 * 60 * 1000;
+};
