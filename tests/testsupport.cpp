@@ -16,7 +16,9 @@
 #include <QTest>
 #include <QTimer>
 
+#ifdef Q_OS_UNIX
 #include <unistd.h>
+#endif
 
 namespace {
 
@@ -129,9 +131,14 @@ void settle()
 
 bool skipAsRoot()
 {
+#ifdef Q_OS_WIN
+    // Windows has no user who reads every file whatever its rights.
+    return false;
+#else
     if (::geteuid() != 0)
         return false;
     if (qEnvironmentVariableIsSet("SORAVIN_NORMAL_USER"))
         qFatal("run as root where a normal user was meant");
     return true;
+#endif
 }

@@ -2,6 +2,7 @@
 // looping links, empty files, megabytes of noise and lines of megabytes, names in other letter
 // cases, and recordings that are not one. Start-up shows the right messages in order, every
 // window opens and every button can be pressed, and the program goes on.
+#include "madesounds.h"
 #include "app/unhlavni.h"
 #include "app/unmenu.h"
 #include "learner.h"
@@ -24,8 +25,10 @@
 #include <QTextBlock>
 
 #include <cerrno>
+#ifdef Q_OS_UNIX
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace {
 
@@ -159,7 +162,7 @@ void spoil(const QString &root, const QString &kind, const QString &relative,
            QHash<QString, QString> &written)
 {
     const QString path = root + u'/' + relative;
-    const QByteArray local = QFile::encodeName(path);
+    [[maybe_unused]] const QByteArray local = QFile::encodeName(path);
     if (kind == "upper" || kind == "lower") {
         recase(path, kind == "upper");
         return;
@@ -173,6 +176,7 @@ void spoil(const QString &root, const QString &kind, const QString &relative,
     if (kind == "missing") {
     } else if (kind == "folder") {
         QVERIFY(QDir().mkpath(path));
+#ifdef Q_OS_UNIX
     } else if (kind == "pipe") {
         QCOMPARE(::mkfifo(local.constData(), 0600), 0);
     } else if (kind == "dangling link") {
@@ -181,6 +185,7 @@ void spoil(const QString &root, const QString &kind, const QString &relative,
         QCOMPARE(
             ::symlink(QFile::encodeName(relative.section(u'/', -1)).constData(), local.constData()),
             0);
+#endif
     } else if (kind == "empty") {
         writeFile(path, {});
     } else if (kind == "noise") {
@@ -196,10 +201,14 @@ void spoil(const QString &root, const QString &kind, const QString &relative,
     } else if (kind == "truncated") {
         writeFile(path, sampleRecording().first(sampleRecording().size() / 3));
     } else if (kind == "wav") {
+#ifdef Q_OS_WIN
+        QVERIFY(copyMadeSound("tone-1s.wav", path));
+#else
         QProcess sox;
         sox.start("sox",
                   {"-n", "-r", "22050", "-c", "1", "-t", "wav", path, "synth", "1", "sine", "440"});
         QVERIFY(sox.waitForFinished(20000) && sox.exitCode() == 0);
+#endif
     } else {
         QFAIL(qPrintable("unknown kind " + kind));
     }
@@ -307,6 +316,16 @@ void TestHostile::startAndUse()
     QFETCH(QStringList, messages);
     QFETCH(QStringList, panels);
     QFETCH(QString, pressMessage);
+#ifdef Q_OS_WIN
+    for (const QString &change : changes) {
+        const QString kind = change.section(u':', 0, 0);
+        if (kind == "pipe")
+            QSKIP("a named pipe among the files is a Linux case: Windows' pipes live apart");
+        if (kind == "dangling link" || kind == "link loop")
+            QSKIP("symbolic links among a data folder's files are a Linux case: on Windows "
+                  "they need a privilege that a school PC's user lacks");
+    }
+#endif
 
     // The sample texts, with each start-up file holding its own name as its one line.
     DataFolder folder;

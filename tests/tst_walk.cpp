@@ -32,6 +32,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#include <psapi.h>
+#endif
+
 #include <cstdlib>
 #include <map>
 
@@ -46,9 +51,18 @@ qint64 environmentNumber(const char *name, qint64 fallback)
     return ok && value > 0 ? value : fallback;
 }
 
-// A line of /proc/self/status, in kilobytes.
+// A line of /proc/self/status, in kilobytes. On Windows the working set stands for the
+// resident memory (VmRSS) and its peak for the high-water mark (VmHWM).
 qint64 statusKilobytes(const char *field)
 {
+#ifdef Q_OS_WIN
+    PROCESS_MEMORY_COUNTERS counters{};
+    if (!GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters))
+        return -1;
+    return qint64(qstrcmp(field, "VmHWM") == 0 ? counters.PeakWorkingSetSize
+                                                 : counters.WorkingSetSize) /
+           1024;
+#endif
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return -1;
@@ -373,7 +387,9 @@ void TestWalk::randomWalk()
     folder.copySampleData();
     const QStringList dataBefore = listing(folder.path());
     const QStringList homeBefore = listing(homeFolder);
+#ifndef Q_OS_WIN
     QCOMPARE(homeBefore, QStringList{});
+#endif
 
     qint64 rssAtReference = 0;
     std::unique_ptr<SoundTrouble> trouble;
@@ -453,7 +469,12 @@ void TestWalk::randomWalk()
 
     // Nothing was written: the data folder holds what it held, and the home folder is empty.
     QCOMPARE(listing(folder.path()), dataBefore);
+#ifdef Q_OS_WIN
+    // The user's own settings folder (%APPDATA%) holds what it held.
+    QCOMPARE(listing(homeFolder).join(u'\n'), homeBefore.join(u'\n'));
+#else
     QCOMPARE(listing(homeFolder).join(u'\n'), QString());
+#endif
 }
 
 // Under AddressSanitizer, freed memory waits in a quarantine of 256 MB before it is reused,
@@ -468,6 +489,16 @@ extern "C" const char *__asan_default_options()
 // program writes there is seen. It runs in a session as a desktop gives one: with a runtime
 // folder of its own, where the sound system keeps its sockets (without one, the PulseAudio
 // library records a folder in /tmp under ~/.config/pulse when the recording is first played).
+#ifdef Q_OS_WIN
+// On Windows a program writes the user's own files under %APPDATA%: the test looks there.
+int main(int argc, char **argv)
+{
+    homeFolder = QDir::fromNativeSeparators(qEnvironmentVariable("APPDATA"));
+    QApplication application(argc, argv);
+    TestWalk test;
+    return QTest::qExec(&test, argc, argv);
+}
+#else
 int main(int argc, char **argv)
 {
     const QByteArray sessionRuntime = qgetenv("XDG_RUNTIME_DIR");
@@ -509,5 +540,6 @@ int main(int argc, char **argv)
     QDir(QString::fromLocal8Bit(runtime)).removeRecursively();
     return result;
 }
+#endif
 
 #include "tst_walk.moc"
