@@ -6,7 +6,9 @@
 # The source folder and the programs as the tests under Wine name them: Wine's drive Z: is the
 # build machine's root.
 set(SORAVIN_WINDOWS_SOURCE_DIR "Z:${PROJECT_SOURCE_DIR}")
-set(SORAVIN_SCREENS "Z:${CMAKE_CURRENT_SOURCE_DIR}/screens")
+# The screens' files are named without the drive, which the platform's arguments would take
+# for a separator; the tests run on drive Z:.
+set(SORAVIN_SCREENS "${CMAKE_CURRENT_SOURCE_DIR}/screens")
 set(SORAVIN_OFFSCREEN "QT_QPA_PLATFORM=offscreen:configfile=${SORAVIN_SCREENS}/large.json")
 
 set(SORAVIN_WINDOWS_TEST_LIST "${CMAKE_CURRENT_BINARY_DIR}/windows-tests.txt")

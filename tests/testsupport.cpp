@@ -58,8 +58,26 @@ InDataFolder::~InDataFolder()
     QDir::setCurrent(m_previous);
 }
 
+#ifdef Q_OS_WIN
+namespace {
+
+// On Windows every data folder a test makes lies under a folder with Czech letters and
+// blanks in its name, as a teacher's own folders do: every path goes through the wide calls.
+QString teachersFolderTemplate()
+{
+    const QString parent = QDir::tempPath() + QStringLiteral("/U\u010ditel Nov\u00e1k");
+    QDir().mkpath(parent);
+    return parent + QStringLiteral("/Moje texty XXXXXX");
+}
+
+} // namespace
+
+DataFolder::DataFolder() : m_dir(teachersFolderTemplate())
+{
+#else
 DataFolder::DataFolder()
 {
+#endif
     QVERIFY2(m_dir.isValid(), "no temporary folder");
 }
 
