@@ -30,8 +30,10 @@ function(soravin_windows_test name library)
     target_link_libraries(${name} PRIVATE ${library} Qt6::Test)
     target_compile_definitions(${name} PRIVATE
         SORAVIN_SOURCE_DIR="${SORAVIN_WINDOWS_SOURCE_DIR}")
-    # A console program: the runner reads what it writes.
-    set_target_properties(${name} PROPERTIES WIN32_EXECUTABLE OFF)
+    # A console program, in a folder of the tests' own: the sound plugin beside the program
+    # is not beside them, so a test can take it away.
+    set_target_properties(${name} PROPERTIES WIN32_EXECUTABLE OFF
+        RUNTIME_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
 endfunction()
 
 soravin_windows_test(tst_timings soravin_text)
