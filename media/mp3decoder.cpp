@@ -1,6 +1,7 @@
 #include "media/mp3decoder.h"
 
 #include "media/mp3probe.h"
+#include "system/files.h"
 
 #include <QFile>
 
@@ -26,7 +27,8 @@ bool Mp3Decoder::open(const QString &path, qint64 lengthMs)
     long rate = 0;
     int channels = 0;
     int encoding = 0;
-    if (mpg123_open(m_handle, QFile::encodeName(path).constData()) != MPG123_OK ||
+    // On Windows mpg123 takes a UTF-8 name and opens it by the wide calls.
+    if (mpg123_open(m_handle, systemPath(path).constData()) != MPG123_OK ||
         mpg123_getformat(m_handle, &rate, &channels, &encoding) != MPG123_OK || rate <= 0 ||
         channels <= 0)
         return false;

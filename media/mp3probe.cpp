@@ -1,5 +1,6 @@
 #include "media/mp3probe.h"
 
+#include "system/files.h"
 #include "system/regularfile.h"
 #include "system/systemerror.h"
 
@@ -251,7 +252,7 @@ Mp3Probe probeMp3(const QString &path)
     // Opened as every data file is: a pipe in place of the recording is refused, never
     // waited on.
     RegularFile file;
-    const int opened = file.open(QFile::encodeName(path));
+    const int opened = file.open(systemPath(path));
     if (opened != 0) {
         probe.result = isMissingError(opened) ? Result::Missing : Result::Unreadable;
         return probe;

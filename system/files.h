@@ -27,6 +27,9 @@ struct PathInfo
     bool linkLoops = false;
 };
 PathInfo pathInfo(const QByteArray &path);
+// A path of Qt's strings as the calls above take it (QFile::encodeName squeezes it through
+// the ANSI code page on Windows).
+QByteArray systemPath(const QString &path);
 // Where a link leads, as the link says it.
 QByteArray linkTarget(const QByteArray &path);
 

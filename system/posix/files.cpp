@@ -1,5 +1,7 @@
 #include "system/files.h"
 
+#include <QFile>
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,6 +10,11 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+
+QByteArray systemPath(const QString &path)
+{
+    return QFile::encodeName(path);
+}
 
 PathInfo pathInfo(const QByteArray &path)
 {

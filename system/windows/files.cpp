@@ -52,6 +52,11 @@ std::wstring finalPath(const QByteArray &path)
 
 } // namespace
 
+QByteArray systemPath(const QString &path)
+{
+    return path.toUtf8();
+}
+
 PathInfo pathInfo(const QByteArray &path)
 {
     PathInfo info;
