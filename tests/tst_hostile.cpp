@@ -321,6 +321,8 @@ void TestHostile::startAndUse()
         const QString kind = change.section(u':', 0, 0);
         if (kind == "pipe")
             QSKIP("a named pipe among the files is a Linux case: Windows' pipes live apart");
+        if (kind == "decoys")
+            QSKIP("two names that differ only in case in one folder are a Linux case: Windows' file system matches names without regard to case itself");
         if (kind == "dangling link" || kind == "link loop")
             QSKIP("symbolic links among a data folder's files are a Linux case: on Windows "
                   "they need a privilege that a school PC's user lacks");

@@ -255,6 +255,9 @@ void TestLoader::stepsOfAPath()
     QFETCH(QString, localPath);
     QFETCH(int, missingError);
     QFETCH(QStringList, steps);
+#ifdef Q_OS_WIN
+    QSKIP("two names that differ only in case in one folder are a Linux case: Windows' file system matches names without regard to case itself");
+#endif
 
     DataFolder folder;
     folder.write("Texty/listening/answers.TXT", "lower\r\n");
@@ -480,7 +483,18 @@ void TestLoader::codePageAgreesWithQtCodec()
     for (int byte = 0; byte < 256; ++byte)
         all[byte] = char(byte);
     const QString decoded = decodeCp1250(all);
+#ifdef Q_OS_WIN
+    // Qt's codecs without ICU (the Windows build) give the five bytes the code page leaves
+    // undefined as U+FFFD; the measure there is every byte it defines.
+    for (int byte = 0; byte < 256; ++byte) {
+        if (cp1250Defines(char(byte)) || byte == 0)
+            QCOMPARE(decoded[byte], codec->toUnicode(all.mid(byte, 1)).at(0));
+        else
+            QCOMPARE(codec->toUnicode(all.mid(byte, 1)), QString(QChar::ReplacementCharacter));
+    }
+#else
     QCOMPARE(decoded, codec->toUnicode(all));
+#endif
 
     QString defined;
     for (int byte = 1; byte < 256; ++byte) {
