@@ -5,6 +5,7 @@
 #include "common/datafiles.h"
 #include "common/timingsfile.h"
 #include "media/mp3decoder.h"
+#include "system/files.h"
 #include "text/datapath.h"
 #include "toolkit/tmediaplayer.h"
 
@@ -362,7 +363,7 @@ constexpr int recogniserRate = 16000;
 
 void say(const QString &line)
 {
-    std::fputs(line.toLocal8Bit().append('\n').constData(), stdout);
+    writeReportLine(stdout, line);
 }
 
 // The recording decoded and brought to the recogniser's rate, mono, through a windowed-sinc

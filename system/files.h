@@ -5,6 +5,7 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <cstdio>
 #include <memory>
 
 // What the program asks of the file system besides reading a file: what stands under a name,
@@ -30,6 +31,9 @@ PathInfo pathInfo(const QByteArray &path);
 // A path of Qt's strings as the calls above take it (QFile::encodeName squeezes it through
 // the ANSI code page on Windows).
 QByteArray systemPath(const QString &path);
+// Writes a line of a report and its line break to stream, whatever characters it holds: on
+// Windows to a console by the wide call, else in UTF-8; elsewhere in the locale's encoding.
+void writeReportLine(FILE *stream, const QString &line);
 // Where a link leads, as the link says it.
 QByteArray linkTarget(const QByteArray &path);
 

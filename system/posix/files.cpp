@@ -16,6 +16,12 @@ QByteArray systemPath(const QString &path)
     return QFile::encodeName(path);
 }
 
+void writeReportLine(FILE *stream, const QString &line)
+{
+    const QByteArray bytes = line.toLocal8Bit().append('\n');
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
+}
+
 PathInfo pathInfo(const QByteArray &path)
 {
     PathInfo info;
