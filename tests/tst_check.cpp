@@ -62,7 +62,14 @@ CheckRun runCheck(const QStringList &arguments, const QString &folder)
         return run;
     }
     run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+#ifdef Q_OS_WIN
+    // A Windows program's lines end with CR LF.
+    run.lines = QString::fromUtf8(process.readAllStandardOutput())
+                    .remove(u'\r')
+                    .split(u'\n', Qt::SkipEmptyParts);
+#else
     run.lines = QString::fromUtf8(process.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+#endif
     run.errors = QString::fromUtf8(process.readAllStandardError());
     return run;
 }
@@ -849,6 +856,11 @@ void TestCheck::oneFault()
     if (change == "unreadable" || change == "closed folder")
         QSKIP("rights that keep a file or folder from being read are the Linux file modes "
               "here: Wine keeps no Windows rights to test them with");
+    if (change == "twin" || change == "twins")
+        QSKIP("two names that differ only in case in one folder are a Linux case: Windows' "
+              "file system matches names without regard to case itself");
+    if (change == "rename" && bytes.endsWith(' '))
+        QSKIP("a name with a blank at its end is a Linux case: Windows drops the blank");
 #endif
     if ((change == "unreadable" || change == "closed folder") && skipAsRoot())
         QSKIP("root reads every file; run as a normal user by normal_user.sh");
@@ -864,8 +876,12 @@ void TestCheck::oneFault()
         folder.write(file, bytes);
         folder.write(QFileInfo(file).path() + u'/' + QFileInfo(file).fileName().toUpper(), bytes);
     } else if (change == "rename") {
+#ifdef Q_OS_WIN
+        QVERIFY(QFile::rename(path, folder.path() + u'/' + QString::fromUtf8(bytes)));
+#else
         QVERIFY(::rename(QFile::encodeName(path).constData(),
                          (QFile::encodeName(folder.path()) + '/' + bytes).constData()) == 0);
+#endif
     } else if (change == "remove") {
         QVERIFY(removeIt());
     } else if (change == "file") {

@@ -29,6 +29,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -387,9 +388,7 @@ void TestWalk::randomWalk()
     folder.copySampleData();
     const QStringList dataBefore = listing(folder.path());
     const QStringList homeBefore = listing(homeFolder);
-#ifndef Q_OS_WIN
     QCOMPARE(homeBefore, QStringList{});
-#endif
 
     qint64 rssAtReference = 0;
     std::unique_ptr<SoundTrouble> trouble;
@@ -469,12 +468,7 @@ void TestWalk::randomWalk()
 
     // Nothing was written: the data folder holds what it held, and the home folder is empty.
     QCOMPARE(listing(folder.path()), dataBefore);
-#ifdef Q_OS_WIN
-    // The user's own settings folder (%APPDATA%) holds what it held.
-    QCOMPARE(listing(homeFolder).join(u'\n'), homeBefore.join(u'\n'));
-#else
     QCOMPARE(listing(homeFolder).join(u'\n'), QString());
-#endif
 }
 
 // Under AddressSanitizer, freed memory waits in a quarantine of 256 MB before it is reused,
@@ -490,11 +484,13 @@ extern "C" const char *__asan_default_options()
 // folder of its own, where the sound system keeps its sockets (without one, the PulseAudio
 // library records a folder in /tmp under ~/.config/pulse when the recording is first played).
 #ifdef Q_OS_WIN
-// On Windows a program writes the user's own files under %APPDATA%: the test looks there.
+// On Windows a program writes its own files in its folder under the user's %APPDATA%, which
+// Qt names; the test looks there. (The whole profile is no measure under Wine: its folders
+// lead into the Linux home.)
 int main(int argc, char **argv)
 {
-    homeFolder = QDir::fromNativeSeparators(qEnvironmentVariable("APPDATA"));
     QApplication application(argc, argv);
+    homeFolder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     TestWalk test;
     return QTest::qExec(&test, argc, argv);
 }
