@@ -504,7 +504,13 @@ void TestLoader::codePageAgreesWithQtCodec()
     QCOMPARE(defined.size(), 250);
     QCOMPARE(encodeCp1250(defined), codec->fromUnicode(defined));
     const QString lacking = QStringLiteral("a\u4e2d\u0161b\U0001F600c\u0151");
+#ifdef Q_OS_WIN
+    // Qt's codecs without ICU give a "?" for each half of a surrogate pair; the program gives
+    // one for each character, as Qt's ICU codecs on Linux do.
+    QCOMPARE(encodeCp1250(lacking), QByteArray("a?\x9A" "b?c\xF5"));
+#else
     QCOMPARE(encodeCp1250(lacking), codec->fromUnicode(lacking));
+#endif
     QVERIFY(cp1250Has(U'\u0161') && !cp1250Has(U'\u4e2d') && !cp1250Has(U'\U0001F600'));
 }
 
