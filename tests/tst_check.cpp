@@ -1291,9 +1291,17 @@ void TestCheck::commandLine()
     process.start(checkProgram(), arguments);
     QVERIFY(process.waitForFinished(60000));
     QCOMPARE(process.exitCode(), status);
+#ifdef Q_OS_WIN
+    // A Windows program's lines end with CR LF.
+    const QStringList output = QString::fromUtf8(status == 0 ? process.readAllStandardOutput()
+                                                             : process.readAllStandardError())
+                                   .remove(u'\r')
+                                   .split(u'\n');
+#else
     const QStringList output = QString::fromUtf8(status == 0 ? process.readAllStandardOutput()
                                                              : process.readAllStandardError())
                                    .split(u'\n');
+#endif
     for (const QString &line : lines)
         QVERIFY2(output.contains(line), qPrintable(line + "\n--\n" + output.join(u'\n')));
 }
