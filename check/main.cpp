@@ -68,8 +68,7 @@ const char help[] =
 // A line of the report; the whole of it, whatever characters it holds.
 void print(FILE *stream, const QString &line)
 {
-    const QByteArray bytes = line.toLocal8Bit().append('\n');
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
+    writeReportLine(stream, line);
 }
 
 // A report that did not reach its reader is no report: the check says so and fails.

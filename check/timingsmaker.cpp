@@ -63,7 +63,7 @@ constexpr int recogniserRate = 16000;
 
 void say(const QString &line)
 {
-    std::fputs(line.toLocal8Bit().append('\n').constData(), stdout);
+    writeReportLine(stdout, line);
 }
 
 // Set by an interruption of --timings: the check then stops and removes its temporary files.

@@ -5,6 +5,7 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <cstdio>
 #include <memory>
 
 // What the program asks of the file system besides reading a file: what stands under a name,
@@ -33,6 +34,9 @@ struct PathInfo
     bool linkLoops = false;
 };
 PathInfo pathInfo(const QByteArray &path);
+// Writes a line of a report and its line break to stream, whatever characters it holds: on
+// Windows to a console by the wide call, else in UTF-8; elsewhere in the locale's encoding.
+void writeReportLine(FILE *stream, const QString &line);
 // Where a link leads, as the link says it.
 QByteArray linkTarget(const QByteArray &path);
 

@@ -8,7 +8,15 @@
 #include <QList>
 #include <QString>
 
+#ifdef Q_OS_WIN
+#include <QStringEncoder>
+
+#include <windows.h>
+
+#include <cstring>
+#else
 #include <iconv.h>
+#endif
 
 namespace EncodingCorpus {
 
@@ -25,6 +33,49 @@ struct Case
     QString text;
 };
 
+#ifdef Q_OS_WIN
+// Encodes text with Windows' own converter, as iconv's names name its code pages; "UTF-16LE"
+// and the like give no mark. Empty where a letter has no place in the encoding.
+inline QByteArray encoded(const QString &text, const char *encoding)
+{
+    const struct
+    {
+        const char *name;
+        QStringConverter::Encoding encoding;
+    } unicode[] = {{"UTF-16LE", QStringConverter::Utf16LE},
+                   {"UTF-16BE", QStringConverter::Utf16BE},
+                   {"UTF-32LE", QStringConverter::Utf32LE}};
+    for (const auto &form : unicode) {
+        if (std::strcmp(encoding, form.name) == 0) {
+            QStringEncoder encoder(form.encoding, QStringConverter::Flag::Stateless);
+            return encoder(text);
+        }
+    }
+    const struct
+    {
+        const char *name;
+        UINT codePage;
+    } pages[] = {{"UTF-8", CP_UTF8},      {"CP1250", 1250},     {"CP1252", 1252},
+                 {"CP852", 852},          {"ISO-8859-2", 28592}, {"KOI8-R", 20866},
+                 {"MAC-CENTRALEUROPE", 10029}};
+    for (const auto &page : pages) {
+        if (std::strcmp(encoding, page.name) != 0)
+            continue;
+        const auto *wide = reinterpret_cast<const wchar_t *>(text.utf16());
+        BOOL defaulted = FALSE;
+        BOOL *ask = page.codePage == CP_UTF8 ? nullptr : &defaulted;
+        const DWORD flags = page.codePage == CP_UTF8 ? 0 : WC_NO_BEST_FIT_CHARS;
+        const int size = WideCharToMultiByte(page.codePage, flags, wide, int(text.size()),
+                                             nullptr, 0, nullptr, ask);
+        QByteArray out(size, Qt::Uninitialized);
+        if (size > 0)
+            WideCharToMultiByte(page.codePage, flags, wide, int(text.size()), out.data(), size,
+                                nullptr, ask);
+        return defaulted || (size == 0 && !text.isEmpty()) ? QByteArray() : out;
+    }
+    return {};
+}
+#else
 // Encodes text with the C library's converter; "UTF-16LE" and the like give no mark.
 inline QByteArray encoded(const QString &text, const char *encoding)
 {
@@ -44,6 +95,7 @@ inline QByteArray encoded(const QString &text, const char *encoding)
     out.truncate(to - out.constData());
     return out;
 }
+#endif
 
 // Lines joined with Windows line breaks, as the texts of the data folder are.
 inline QString lines(std::initializer_list<const char16_t *> list)

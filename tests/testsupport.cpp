@@ -16,7 +16,9 @@
 #include <QTest>
 #include <QTimer>
 
+#ifdef Q_OS_UNIX
 #include <unistd.h>
+#endif
 
 namespace {
 
@@ -61,8 +63,26 @@ void fixtureFailed(const QString &what)
     qFatal("the test's data folder cannot be made: %s", qPrintable(what));
 }
 
+#ifdef Q_OS_WIN
+namespace {
+
+// On Windows every data folder a test makes lies under a folder with Czech letters and
+// blanks in its name, as a teacher's own folders do: every path goes through the wide calls.
+QString teachersFolderTemplate()
+{
+    const QString parent = QDir::tempPath() + QStringLiteral("/U\u010ditel Nov\u00e1k");
+    QDir().mkpath(parent);
+    return parent + QStringLiteral("/Moje texty XXXXXX");
+}
+
+} // namespace
+
+DataFolder::DataFolder() : m_dir(teachersFolderTemplate())
+{
+#else
 DataFolder::DataFolder()
 {
+#endif
     if (!m_dir.isValid())
         fixtureFailed(QStringLiteral("no temporary folder (") + m_dir.errorString() + u')');
 }
@@ -135,9 +155,14 @@ void settle()
 
 bool skipAsRoot()
 {
+#ifdef Q_OS_WIN
+    // Windows has no user who reads every file whatever its rights.
+    return false;
+#else
     if (::geteuid() != 0)
         return false;
     if (qEnvironmentVariableIsSet("SORAVIN_NORMAL_USER"))
         qFatal("run as root where a normal user was meant");
     return true;
+#endif
 }

@@ -22,11 +22,17 @@
 #include <csignal>
 #include <cstring>
 #include <functional>
+#ifdef Q_OS_WIN
+#include "system/systemerror.h"
+
+#include <windows.h>
+#else
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 #include <utime.h>
+#endif
 
 namespace {
 
@@ -58,7 +64,14 @@ CheckRun runCheck(const QStringList &arguments, const QString &folder)
         return run;
     }
     run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+#ifdef Q_OS_WIN
+    // A Windows program's lines end with CR LF.
+    run.lines = QString::fromUtf8(process.readAllStandardOutput())
+                    .remove(u'\r')
+                    .split(u'\n', Qt::SkipEmptyParts);
+#else
     run.lines = QString::fromUtf8(process.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+#endif
     run.errors = QString::fromUtf8(process.readAllStandardError());
     return run;
 }
@@ -100,6 +113,7 @@ QString sampleOf(const QString &path)
         .arg(path);
 }
 
+#ifdef Q_OS_UNIX
 // A socket of this process at path, as a program leaves one behind.
 bool makeSocket(const QString &path)
 {
@@ -116,6 +130,7 @@ bool makeSocket(const QString &path)
         ::close(fd);
     return bound;
 }
+#endif
 
 // The names of every file and link under a folder, relative to it.
 QStringList filesUnder(const QString &folder)
@@ -975,6 +990,20 @@ void TestCheck::oneFault()
     QFETCH(int, problems);
     QFETCH(int, status);
 
+#ifdef Q_OS_WIN
+    if (change == "pipe" || change == "socket")
+        QSKIP("named pipes and sockets among the files are a Linux case: Windows' live apart");
+    if (change == "link")
+        QSKIP("symbolic links are a Linux case: on Windows they need a privilege that a school PC's user lacks");
+    if (change == "unreadable" || change == "closed folder")
+        QSKIP("rights that keep a file or folder from being read are the Linux file modes "
+              "here: Wine keeps no Windows rights to test them with");
+    if (change == "twin" || change == "twins")
+        QSKIP("two names that differ only in case in one folder are a Linux case: Windows' "
+              "file system matches names without regard to case itself");
+    if (change == "rename" && bytes.endsWith(' '))
+        QSKIP("a name with a blank at its end is a Linux case: Windows drops the blank");
+#endif
     if ((change == "unreadable" || change == "closed folder") && skipAsRoot())
         QSKIP("root reads every file; run as a normal user by normal_user.sh");
     DataFolder folder;
@@ -989,8 +1018,12 @@ void TestCheck::oneFault()
         folder.write(file, bytes);
         folder.write(QFileInfo(file).path() + u'/' + QFileInfo(file).fileName().toUpper(), bytes);
     } else if (change == "rename") {
+#ifdef Q_OS_WIN
+        QVERIFY(QFile::rename(path, folder.path() + u'/' + QString::fromUtf8(bytes)));
+#else
         QVERIFY(::rename(QFile::encodeName(path).constData(),
                          (QFile::encodeName(folder.path()) + '/' + bytes).constData()) == 0);
+#endif
     } else if (change == "remove") {
         QVERIFY(removeIt());
     } else if (change == "file") {
@@ -999,6 +1032,7 @@ void TestCheck::oneFault()
     } else if (change == "folder") {
         QVERIFY(removeIt());
         folder.makeFolder(file);
+#ifdef Q_OS_UNIX
     } else if (change == "pipe") {
         QVERIFY(removeIt());
         QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
@@ -1014,13 +1048,16 @@ void TestCheck::oneFault()
     } else if (change == "closed folder") {
         // Open again when the check has run, so that the folder can be removed.
         QVERIFY(::chmod(QFile::encodeName(path).constData(), 0) == 0);
+#endif
     } else {
         QFAIL("no such change");
     }
 
     const CheckRun run = runCheck({}, folder.path());
+#ifdef Q_OS_UNIX
     if (change == "closed folder")
         QVERIFY(::chmod(QFile::encodeName(path).constData(), 0755) == 0);
+#endif
     QCOMPARE(run.status, status);
     QVERIFY2(!run.lines.isEmpty(), qPrintable(run.errors));
     // The recording's length, then the summary, need nothing done.
@@ -1194,6 +1231,21 @@ void TestCheck::fixKeepsModeAndDates()
     DataFolder folder;
     writeSoundFolder(folder);
     folder.write("texty/teorie.txt", "Spr\xC3\xA1vn\xC4\x9B\r\n");
+#ifdef Q_OS_WIN
+    // Windows keeps no file modes: the time of the last change is kept.
+    const QString text = folder.path() + "/texty/teorie.txt";
+    const QDateTime old = QDateTime::fromSecsSinceEpoch(981173106); // 3 February 2001
+    {
+        QFile file(text);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(old, QFileDevice::FileModificationTime));
+    }
+    const CheckRun run = runCheck({QStringLiteral("--fix")}, folder.path());
+    QCOMPARE(run.status, 0);
+    QCOMPARE(QFileInfo(text + ".utf-8").lastModified(), old);
+    QCOMPARE(fileBytes(text), QByteArray("Spr\xE1vn\xEC\r\n"));
+    return;
+#else
     const QByteArray path = QFile::encodeName(folder.path() + "/texty/teorie.txt");
     QVERIFY(::chmod(path.constData(), 0640) == 0);
     const utimbuf old{981173106, 981173106}; // 3 February 2001
@@ -1213,6 +1265,7 @@ void TestCheck::fixKeepsModeAndDates()
     QVERIFY(::stat(path, &rewritten) == 0);
     QCOMPARE(rewritten.st_mode & 07777, 0640u);
     QCOMPARE(fileBytes(QFile::decodeName(path)), QByteArray("Spr\xE1vn\xEC\r\n"));
+#endif
 }
 
 // A web page saved as a text in UTF-8 is no text to rewrite: --fix leaves it as it is.
@@ -1256,6 +1309,10 @@ void TestCheck::fixWritesOnlyInTheFolder()
 {
     QFETCH(QString, change);
     QFETCH(QString, refusal);
+#ifdef Q_OS_WIN
+    if (change != "copy")
+        QSKIP("symbolic links are a Linux case: on Windows they need a privilege that a school PC's user lacks");
+#endif
     const QByteArray utf8("Spr\xC3\xA1vn\xC4\x9B\r\n");
     DataFolder outside;
     outside.write("texty/teorie.txt", utf8);
@@ -1311,6 +1368,21 @@ void TestCheck::fixThatFailsLeavesNothing()
     writeSoundFolder(folder);
     const QByteArray utf8("Spr\xC3\xA1vn\xC4\x9B\r\n");
     folder.write("texty/teorie.txt", utf8);
+#ifdef Q_OS_WIN
+    // Windows' own form: the read-only attribute of the text. A folder's read-only attribute
+    // keeps nothing from being written in it.
+    if (readOnly == "texty")
+        QSKIP("a folder that may not be written in takes Windows rights, which Wine does not "
+              "keep; the read-only text stands for it");
+    const std::wstring wide = QDir::toNativeSeparators(folder.path() + u'/' + readOnly).toStdWString();
+    const DWORD attributes = GetFileAttributesW(wide.c_str());
+    QVERIFY(attributes != INVALID_FILE_ATTRIBUTES);
+    QVERIFY(SetFileAttributesW(wide.c_str(), attributes | FILE_ATTRIBUTE_READONLY));
+    const QStringList filesBefore = filesUnder(folder.path());
+    const CheckRun run = runCheck({QStringLiteral("--fix")}, folder.path());
+    QVERIFY(SetFileAttributesW(wide.c_str(), attributes));
+    const QString denied = systemErrorText(ERROR_ACCESS_DENIED);
+#else
     const QByteArray path = QFile::encodeName(folder.path() + u'/' + readOnly);
     struct stat before
     {
@@ -1321,12 +1393,14 @@ void TestCheck::fixThatFailsLeavesNothing()
 
     const CheckRun run = runCheck({QStringLiteral("--fix")}, folder.path());
     QVERIFY(::chmod(path.constData(), before.st_mode) == 0);
+    const QString denied = QStringLiteral("Permission denied");
+#endif
     QCOMPARE(run.status, 1);
     QVERIFY2(
         run.lines.contains(
             "texty/teorie.txt: it is saved as UTF-8, so the learner sees \"Ăˇ\" in place "
             "of \"á\", and odd characters in place of every other letter with an accent; "
-            "--fix left it as it was, for it could not be written (Permission denied), so save it "
+            "--fix left it as it was, for it could not be written (" + denied + "), so save it "
             "as Windows-1250 (Central European) yourself."),
         qPrintable(run.lines.join(u'\n')));
     QCOMPARE(filesUnder(folder.path()), filesBefore);
@@ -1385,9 +1459,17 @@ void TestCheck::commandLine()
     process.start(checkProgram(), arguments);
     QVERIFY(process.waitForFinished(60000));
     QCOMPARE(process.exitCode(), status);
+#ifdef Q_OS_WIN
+    // A Windows program's lines end with CR LF.
+    const QStringList output = QString::fromUtf8(status == 0 ? process.readAllStandardOutput()
+                                                             : process.readAllStandardError())
+                                   .remove(u'\r')
+                                   .split(u'\n');
+#else
     const QStringList output = QString::fromUtf8(status == 0 ? process.readAllStandardOutput()
                                                              : process.readAllStandardError())
                                    .split(u'\n');
+#endif
     for (const QString &line : lines)
         QVERIFY2(output.contains(line), qPrintable(line + "\n--\n" + output.join(u'\n')));
 }
@@ -1460,6 +1542,9 @@ void TestCheck::encodingCorpus()
 void TestCheck::fixReportsTheFolderAsItLeavesIt()
 {
     // The first text is a link to a later one that --fix rewrites in the same run.
+#ifdef Q_OS_WIN
+    QSKIP("symbolic links are a Linux case: on Windows they need a privilege that a school PC's user lacks");
+#endif
     DataFolder folder;
     writeSoundFolder(folder);
     folder.write("texty/results3.txt", "Spr\xC3\xA1vn\xC4\x9B\r\n");
@@ -1478,6 +1563,9 @@ void TestCheck::fixReportsTheFolderAsItLeavesIt()
 void TestCheck::fixOfferedOnlyWhereItActs()
 {
     // A text that is a link to one outside the folder: --fix would leave it.
+#ifdef Q_OS_WIN
+    QSKIP("symbolic links are a Linux case: on Windows they need a privilege that a school PC's user lacks");
+#endif
     DataFolder outside;
     outside.write("teorie.txt", "Spr\xC3\xA1vn\xC4\x9B\r\n");
     DataFolder folder;
@@ -1512,6 +1600,9 @@ void TestCheck::reportThatCannotBeWritten_data()
 void TestCheck::reportThatCannotBeWritten()
 {
     QFETCH(QString, output);
+#ifdef Q_OS_WIN
+    QSKIP("a full device and SIGPIPE are Linux cases: Windows has neither");
+#else
     QFETCH(QStringList, arguments);
     DataFolder folder;
     writeSoundFolder(folder);
@@ -1540,6 +1631,7 @@ void TestCheck::reportThatCannotBeWritten()
     QVERIFY2(QString::fromUtf8(process.readAllStandardError())
                  .startsWith(QStringLiteral("soravin-check: the report could not be written: ")),
              "no message on standard error");
+#endif
 }
 
 void TestCheck::writesNothingOutsideTheFolder()
@@ -1565,6 +1657,10 @@ void TestCheck::writesNothingOutsideTheFolder()
 
 void TestCheck::suggestedCommandsPasteIntoAShell()
 {
+#ifdef Q_OS_WIN
+    QSKIP("a folder's name with a line break and a byte that is no UTF-8, pasted into bash, is "
+          "a Linux case: Windows' names are Unicode and hold no line break");
+#else
     // A folder whose name holds a line break and a byte that is no UTF-8.
     QTemporaryDir parent;
     QVERIFY(parent.isValid());
@@ -1603,6 +1699,7 @@ void TestCheck::suggestedCommandsPasteIntoAShell()
                 {QStringLiteral("-c"), QStringLiteral("printf %s ") + QString::fromUtf8(word)});
     QVERIFY(shell.waitForFinished(10000));
     QCOMPARE(shell.readAllStandardOutput(), name);
+#endif
 }
 
 void TestCheck::notADataFolder_data()

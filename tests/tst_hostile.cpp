@@ -2,6 +2,7 @@
 // looping links, empty files, megabytes of noise and lines of megabytes, names in other letter
 // cases, and recordings that are not one. Start-up shows the right messages in order, every
 // window opens and every button can be pressed, and the program goes on.
+#include "madesounds.h"
 #include "app/unhlavni.h"
 #include "app/unmenu.h"
 #include "learner.h"
@@ -24,8 +25,10 @@
 #include <QTextBlock>
 
 #include <cerrno>
+#ifdef Q_OS_UNIX
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace {
 
@@ -160,7 +163,7 @@ void spoil(const QString &root, const QString &kind, const QString &relative,
            QHash<QString, QString> &written)
 {
     const QString path = root + u'/' + relative;
-    const QByteArray local = QFile::encodeName(path);
+    [[maybe_unused]] const QByteArray local = QFile::encodeName(path);
     if (kind == "upper" || kind == "lower") {
         recase(path, kind == "upper");
         return;
@@ -174,6 +177,7 @@ void spoil(const QString &root, const QString &kind, const QString &relative,
     if (kind == "missing") {
     } else if (kind == "folder") {
         QVERIFY(QDir().mkpath(path));
+#ifdef Q_OS_UNIX
     } else if (kind == "pipe") {
         QCOMPARE(::mkfifo(local.constData(), 0600), 0);
     } else if (kind == "dangling link") {
@@ -182,6 +186,7 @@ void spoil(const QString &root, const QString &kind, const QString &relative,
         QCOMPARE(
             ::symlink(QFile::encodeName(relative.section(u'/', -1)).constData(), local.constData()),
             0);
+#endif
     } else if (kind == "empty") {
         writeFile(path, {});
     } else if (kind == "noise") {
@@ -201,10 +206,14 @@ void spoil(const QString &root, const QString &kind, const QString &relative,
         writeFile(path, QByteArray("RIFF\x24\0\0\0WAVEfmt \x10\0\0\0\x01\0\x01\0", 24) +
                             sampleRecording());
     } else if (kind == "wav") {
+#ifdef Q_OS_WIN
+        QVERIFY(copyMadeSound("tone-1s.wav", path));
+#else
         QProcess sox;
         sox.start("sox",
                   {"-n", "-r", "22050", "-c", "1", "-t", "wav", path, "synth", "1", "sine", "440"});
         QVERIFY(sox.waitForFinished(20000) && sox.exitCode() == 0);
+#endif
     } else {
         QFAIL(qPrintable("unknown kind " + kind));
     }
@@ -319,6 +328,18 @@ void TestHostile::startAndUse()
     QFETCH(QStringList, messages);
     QFETCH(QStringList, panels);
     QFETCH(QString, pressMessage);
+#ifdef Q_OS_WIN
+    for (const QString &change : changes) {
+        const QString kind = change.section(u':', 0, 0);
+        if (kind == "pipe")
+            QSKIP("a named pipe among the files is a Linux case: Windows' pipes live apart");
+        if (kind == "decoys")
+            QSKIP("two names that differ only in case in one folder are a Linux case: Windows' file system matches names without regard to case itself");
+        if (kind == "dangling link" || kind == "link loop")
+            QSKIP("symbolic links among a data folder's files are a Linux case: on Windows "
+                  "they need a privilege that a school PC's user lacks");
+    }
+#endif
 
     // The sample texts, with each start-up file holding its own name as its one line.
     DataFolder folder;

@@ -1,6 +1,7 @@
 // The Listening section: the transcript and page buttons in every state and on failures, the
 // recording as the window opens it, the transcript following the recording by its timings, and
 // the questions and answers windows.
+#include "madesounds.h"
 #include "app/unhlavni.h"
 #include "listening/unanswers.h"
 #include "listening/unexercise.h"
@@ -343,10 +344,14 @@ void TestListening::playingGoesOnWhileHidden()
 {
     DataFolder folder;
     folder.writeStartupFiles();
+#ifdef Q_OS_WIN
+    QVERIFY(copyMadeSound("tone-1s.mp3", folder.path() + "/poslech/audio.mp3"));
+#else
     QProcess sox;
     sox.start("sox", {"-n", "-r", "22050", "-c", "1", folder.path() + "/poslech/audio.mp3", "synth",
                       "1", "sine", "440"});
     QVERIFY(sox.waitForFinished(20000) && sox.exitCode() == 0);
+#endif
     StartedProgram program(folder.path());
     QCOMPARE(program.messages, QStringList{});
 

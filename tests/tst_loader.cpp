@@ -7,14 +7,19 @@
 #include "toolkit/controls.h"
 
 #include <QDir>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextCodec>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#else
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <cerrno>
 
@@ -121,11 +126,17 @@ void TestLoader::openErrors_data()
         << QByteArray("texty\\teorie.txt\\x.txt") << 3 << "Invalid filename";
     QTest::newRow("folder named like the file")
         << QByteArray("texty\\folder.txt") << 5 << "File access denied";
+#ifdef Q_OS_WIN
+    // Another program holds the file open and shares nothing: Windows' own code stands.
+    QTest::newRow("file another program holds unshared")
+        << QByteArray("texty\\held.txt") << 32 << "I/O error 32";
+#else
     QTest::newRow("pipe in place of the file")
         << QByteArray("texty\\pipe.txt") << 5 << "File access denied";
     // Only as a normal user: root reads every file.
     QTest::newRow("file the user may not read")
         << QByteArray("texty\\secret.txt") << 5 << "File access denied";
+#endif
 }
 
 void TestLoader::openErrors()
@@ -137,11 +148,21 @@ void TestLoader::openErrors()
     DataFolder folder;
     folder.write("texty/teorie.txt", "x\r\n");
     folder.makeFolder("texty/folder.txt");
+#ifdef Q_OS_WIN
+    folder.write("texty/held.txt", "x\r\n");
+    const HANDLE held =
+        CreateFileW(reinterpret_cast<const wchar_t *>(
+                        QDir::toNativeSeparators(folder.path() + "/texty/held.txt").utf16()),
+                    GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    QVERIFY(held != INVALID_HANDLE_VALUE);
+    const auto release = qScopeGuard([held] { CloseHandle(held); });
+#else
     QVERIFY(::mkfifo(QFile::encodeName(folder.path() + "/texty/pipe.txt").constData(), 0600) == 0);
     folder.write("texty/secret.txt", "x\r\n");
     QVERIFY(::chmod(QFile::encodeName(folder.path() + "/texty/secret.txt").constData(), 0) == 0);
     if (path == "texty\\secret.txt" && skipAsRoot())
         QSKIP("root reads every file; run as a normal user by normal_user.sh");
+#endif
     InDataFolder in(folder.path());
     try {
         readTextDocument(path);
@@ -159,12 +180,23 @@ void TestLoader::errorCodes_data()
     QTest::addColumn<int>("errnoValue");
     QTest::addColumn<QString>("message");
 
+#ifdef Q_OS_WIN
+    // Windows' codes are the program's own.
+    QTest::newRow("refused") << int(ERROR_ACCESS_DENIED) << "File access denied";
+    QTest::newRow("no more handles") << int(ERROR_TOO_MANY_OPEN_FILES) << "Too many open files";
+    QTest::newRow("held by another program")
+        << int(ERROR_SHARING_VIOLATION) << "I/O error 32";
+    QTest::newRow("locked by another program") << int(ERROR_LOCK_VIOLATION) << "I/O error 33";
+    QTest::newRow("network gone keeps its number")
+        << int(ERROR_NETNAME_DELETED) << "I/O error 64";
+#else
     QTest::newRow("refused") << EACCES << "File access denied";
     QTest::newRow("no more descriptors") << EMFILE << "Too many open files";
     QTest::newRow("system table full") << ENFILE << "Too many open files";
     QTest::newRow("device fault is no refusal") << EIO << "I/O error 1005";
     QTest::newRow("text busy") << ETXTBSY << QString("I/O error %1").arg(ETXTBSY);
     QTest::newRow("network down keeps its number") << ENETDOWN << QString("I/O error %1").arg(ENETDOWN);
+#endif
 }
 
 void TestLoader::errorCodes()
@@ -223,6 +255,9 @@ void TestLoader::stepsOfAPath()
     QFETCH(QString, localPath);
     QFETCH(int, missingError);
     QFETCH(QStringList, steps);
+#ifdef Q_OS_WIN
+    QSKIP("two names that differ only in case in one folder are a Linux case: Windows' file system matches names without regard to case itself");
+#endif
 
     DataFolder folder;
     folder.write("Texty/listening/answers.TXT", "lower\r\n");
@@ -256,6 +291,10 @@ void TestLoader::tooManyOpenFiles()
     DataFolder folder;
     folder.write("texty/teorie.txt", "x\r\n");
     InDataFolder in(folder.path());
+#ifdef Q_OS_WIN
+    QSKIP("a limit on a program's open files is a Linux case: Windows sets none a program "
+          "could lower");
+#else
 
     rlimit saved{};
     QVERIFY(getrlimit(RLIMIT_NOFILE, &saved) == 0);
@@ -275,6 +314,7 @@ void TestLoader::tooManyOpenFiles()
         ::close(fd);
     setrlimit(RLIMIT_NOFILE, &saved);
     QCOMPARE(code, 4);
+#endif
 }
 
 void TestLoader::panelAfterLoad()
@@ -443,7 +483,18 @@ void TestLoader::codePageAgreesWithQtCodec()
     for (int byte = 0; byte < 256; ++byte)
         all[byte] = char(byte);
     const QString decoded = decodeCp1250(all);
+#ifdef Q_OS_WIN
+    // Qt's codecs without ICU (the Windows build) give the five bytes the code page leaves
+    // undefined as U+FFFD; the measure there is every byte it defines.
+    for (int byte = 0; byte < 256; ++byte) {
+        if (cp1250Defines(char(byte)) || byte == 0)
+            QCOMPARE(decoded[byte], codec->toUnicode(all.mid(byte, 1)).at(0));
+        else
+            QCOMPARE(codec->toUnicode(all.mid(byte, 1)), QString(QChar::ReplacementCharacter));
+    }
+#else
     QCOMPARE(decoded, codec->toUnicode(all));
+#endif
 
     QString defined;
     for (int byte = 1; byte < 256; ++byte) {
@@ -453,7 +504,13 @@ void TestLoader::codePageAgreesWithQtCodec()
     QCOMPARE(defined.size(), 250);
     QCOMPARE(encodeCp1250(defined), codec->fromUnicode(defined));
     const QString lacking = QStringLiteral("a\u4e2d\u0161b\U0001F600c\u0151");
+#ifdef Q_OS_WIN
+    // Qt's codecs without ICU give a "?" for each half of a surrogate pair; the program gives
+    // one for each character, as Qt's ICU codecs on Linux do.
+    QCOMPARE(encodeCp1250(lacking), QByteArray("a?\x9A" "b?c\xF5"));
+#else
     QCOMPARE(encodeCp1250(lacking), codec->fromUnicode(lacking));
+#endif
     QVERIFY(cp1250Has(U'\u0161') && !cp1250Has(U'\u4e2d') && !cp1250Has(U'\U0001F600'));
 }
 

@@ -1,6 +1,7 @@
 // The audio player: its enabled buttons in every state, worked through its buttons against a
 // device the test scripts, and the real device's open on recordings made by the test. The
 // real device's playback is tested in a desktop session with a sound server (tst_sound).
+#include "madesounds.h"
 #include "media/mp3probe.h"
 #include "media/recordingdevice.h"
 #include "toolkit/exceptions.h"
@@ -18,7 +19,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#ifdef Q_OS_UNIX
 #include <sys/stat.h>
+#endif
 
 namespace {
 
@@ -178,10 +181,14 @@ void TestPlayer::initTestCase()
     });
     // A recording of a second and a half, made by the encoder the sample data comes from.
     m_shortRecording = m_folder.filePath("short.mp3");
+#ifdef Q_OS_WIN
+    QVERIFY(copyMadeSound("tone-1.5s.mp3", m_shortRecording));
+#else
     QProcess sox;
     sox.start("sox",
               {"-n", "-r", "22050", "-c", "1", m_shortRecording, "synth", "1.5", "sine", "440"});
     QVERIFY2(sox.waitForFinished(20000) && sox.exitCode() == 0, sox.readAllStandardError());
+#endif
     // A second and a half, and the encoder's padding of its last frame.
     m_shortLength = probeMp3(m_shortRecording).lengthMs;
     QVERIFY2(m_shortLength >= 1500 && m_shortLength < 1650,
@@ -189,9 +196,13 @@ void TestPlayer::initTestCase()
     // The same at a variable bitrate: the encoder writes an Info header in the first frame
     // with the number of frames, its delay and its padding, so the length is exact.
     m_vbrRecording = m_folder.filePath("vbr.mp3");
-    sox.start("sox", {"-n", "-r", "22050", "-c", "1", "-C", "-4.2", m_vbrRecording, "synth", "1.5",
-                      "sine", "440"});
+#ifdef Q_OS_WIN
+    QVERIFY(copyMadeSound("vbr-1.5s.mp3", m_vbrRecording));
+#else
+    sox.start("sox", {"-n", "-r", "22050", "-c", "1", "-C", "-4.2", m_vbrRecording, "synth",
+                      "1.5", "sine", "440"});
     QVERIFY2(sox.waitForFinished(20000) && sox.exitCode() == 0, sox.readAllStandardError());
+#endif
     QCOMPARE(probeMp3(m_vbrRecording).lengthMs, 1500);
 }
 
@@ -741,6 +752,10 @@ void TestPlayer::realDeviceOpens()
     QFETCH(QByteArray, after);
     QFETCH(int, error);
 
+#ifdef Q_OS_WIN
+    if (kind == "pipe")
+        QSKIP("a named pipe among the files is a Linux case: Windows' pipes live apart");
+#endif
     const QString path = m_folder.filePath(QString::fromLatin1(QTest::currentDataTag()) + ".mp3");
     auto write = [&](const QByteArray &bytes) {
         QFile file(path);
@@ -777,10 +792,14 @@ void TestPlayer::realDeviceOpens()
     } else if (kind == "text") {
         write(QByteArray("This is not a recording.\r\n").repeated(200));
     } else if (kind == "wav") {
+#ifdef Q_OS_WIN
+        QVERIFY(copyMadeSound("tone-1s.wav", path));
+#else
         QProcess sox;
         sox.start("sox",
                   {"-n", "-r", "22050", "-c", "1", "-t", "wav", path, "synth", "1", "sine", "440"});
         QVERIFY(sox.waitForFinished(20000) && sox.exitCode() == 0);
+#endif
     } else if (kind == "truncated") {
         QFile whole(QStringLiteral(SORAVIN_SOURCE_DIR "/data/poslech/audio.mp3"));
         QVERIFY(whole.open(QIODevice::ReadOnly));
@@ -788,7 +807,9 @@ void TestPlayer::realDeviceOpens()
     } else if (kind == "folder") {
         QVERIFY(QDir().mkpath(path));
     } else if (kind == "pipe") {
+#ifdef Q_OS_UNIX
         QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+#endif
     }
 
     const bool noOutput = error == TRecordingDevice::NoOutput;

@@ -10,10 +10,15 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTest>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#else
 #include <unistd.h>
+#endif
 
 class TestReading : public QObject
 {
@@ -142,11 +147,18 @@ void TestReading::textButtons_data()
     QTest::newRow("no reading folder") << 4 << "Secondary school"
                                        << "no folder" << QByteArray() << "Image5"
                                        << "Invalid filename." << QByteArray() << QByteArray();
+#ifdef Q_OS_WIN
+    // Another program holds the file open and shares nothing: Windows' own code.
+    QTest::newRow("file held by another program") << 5 << "Tertiary school"
+                                                  << "held" << QByteArray("text\r\n") << "Image6"
+                                                  << "I/O error 32." << QByteArray() << QByteArray();
+#else
     if (::geteuid() != 0) {
         QTest::newRow("unreadable file") << 5 << "Tertiary school"
                                          << "locked" << QByteArray("text\r\n") << "Image6"
                                          << "File access denied." << QByteArray() << QByteArray();
     }
+#endif
     // Any bytes are shown as they come: byte 0, lone CR, high bytes, a Ctrl-Z ending the text.
     QTest::newRow("any bytes") << 5 << "Tertiary school"
                                << "bytes" << QByteArray("a\0b\r\n\xFF\x81\rz\n\x1A never", 17)
@@ -177,8 +189,21 @@ void TestReading::textButtons()
         QVERIFY(QFile::remove(m_folder->path() + "/" + file));
         m_folder->makeFolder(file);
     }
-    if (setup == "bytes" || setup == "locked")
+    if (setup == "bytes" || setup == "locked" || setup == "held")
         m_folder->write(file, bytes);
+#ifdef Q_OS_WIN
+    HANDLE held = INVALID_HANDLE_VALUE;
+    if (setup == "held") {
+        held = CreateFileW(reinterpret_cast<const wchar_t *>(
+                               QDir::toNativeSeparators(m_folder->path() + "/" + file).utf16()),
+                           GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        QVERIFY(held != INVALID_HANDLE_VALUE);
+    }
+    const auto release = qScopeGuard([held] {
+        if (held != INVALID_HANDLE_VALUE)
+            CloseHandle(held);
+    });
+#endif
     if (setup == "locked")
         QVERIFY(QFile::setPermissions(m_folder->path() + "/" + file, {}));
 

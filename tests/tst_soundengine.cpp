@@ -2,6 +2,7 @@
 // player and the recorder, and what it does when the sound system fails inside play, record
 // and play back, loses its streams, or stops answering. The real sound library is tested in a
 // desktop session (tst_sound, tst_microphone).
+#include "madesounds.h"
 #include "media/mp3decoder.h"
 #include "media/recordingdevice.h"
 #include "media/soundengine.h"
@@ -190,6 +191,13 @@ void TestSoundEngine::initTestCase()
     TSoundEngine::setBackendFactory([] { return std::make_unique<ScriptedBackend>(&script); });
     TRecordingDevice::setOutputCheck([] { return true; });
     m_recording = m_folder.filePath("tone.mp3");
+#ifdef Q_OS_WIN
+    m_longRecording = m_folder.filePath("long.mp3");
+    m_glide = m_folder.filePath("glide.mp3");
+    QVERIFY(copyMadeSound("tone-1.5s.mp3", m_recording));
+    QVERIFY(copyMadeSound("tone-8s.mp3", m_longRecording));
+    QVERIFY(copyMadeSound("glide-8s.mp3", m_glide));
+#else
     QProcess sox;
     sox.start("sox", {"-n", "-r", "22050", "-c", "1", m_recording, "synth", "1.5", "sine", "440"});
     QVERIFY2(sox.waitForFinished(20000) && sox.exitCode() == 0, sox.readAllStandardError());
@@ -200,6 +208,7 @@ void TestSoundEngine::initTestCase()
     m_glide = m_folder.filePath("glide.mp3");
     sox.start("sox", {"-n", "-r", "22050", "-c", "1", m_glide, "synth", "8", "sine", "200-1200"});
     QVERIFY2(sox.waitForFinished(20000) && sox.exitCode() == 0, sox.readAllStandardError());
+#endif
 }
 
 void TestSoundEngine::init()

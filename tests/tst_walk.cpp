@@ -29,8 +29,14 @@
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#include <psapi.h>
+#endif
 
 #include <cstdlib>
 #include <map>
@@ -46,9 +52,18 @@ qint64 environmentNumber(const char *name, qint64 fallback)
     return ok && value > 0 ? value : fallback;
 }
 
-// A line of /proc/self/status, in kilobytes.
+// A line of /proc/self/status, in kilobytes. On Windows the working set stands for the
+// resident memory (VmRSS) and its peak for the high-water mark (VmHWM).
 qint64 statusKilobytes(const char *field)
 {
+#ifdef Q_OS_WIN
+    PROCESS_MEMORY_COUNTERS counters{};
+    if (!GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters))
+        return -1;
+    return qint64(qstrcmp(field, "VmHWM") == 0 ? counters.PeakWorkingSetSize
+                                                 : counters.WorkingSetSize) /
+           1024;
+#endif
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return -1;
@@ -468,6 +483,18 @@ extern "C" const char *__asan_default_options()
 // program writes there is seen. It runs in a session as a desktop gives one: with a runtime
 // folder of its own, where the sound system keeps its sockets (without one, the PulseAudio
 // library records a folder in /tmp under ~/.config/pulse when the recording is first played).
+#ifdef Q_OS_WIN
+// On Windows a program writes its own files in its folder under the user's %APPDATA%, which
+// Qt names; the test looks there. (The whole profile is no measure under Wine: its folders
+// lead into the Linux home.)
+int main(int argc, char **argv)
+{
+    QApplication application(argc, argv);
+    homeFolder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    TestWalk test;
+    return QTest::qExec(&test, argc, argv);
+}
+#else
 int main(int argc, char **argv)
 {
     const QByteArray sessionRuntime = qgetenv("XDG_RUNTIME_DIR");
@@ -509,5 +536,6 @@ int main(int argc, char **argv)
     QDir(QString::fromLocal8Bit(runtime)).removeRecursively();
     return result;
 }
+#endif
 
 #include "tst_walk.moc"

@@ -217,7 +217,9 @@ void TestWindowSet::startupReadsFillPanels()
     }
     QCOMPARE(reads, 6);
     // The sound engine's thread waits for the first Play or Record, or for the title window
-    // to be up: start-up makes none.
+    // to be up: start-up makes none. (Linux names a process's threads in /proc; Windows has
+    // no such list of names.)
+#ifdef Q_OS_UNIX
     const QStringList threads =
         QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     for (const QString &thread : threads) {
@@ -225,6 +227,7 @@ void TestWindowSet::startupReadsFillPanels()
         QVERIFY(name.open(QIODevice::ReadOnly));
         QVERIFY2(name.readAll().trimmed() != "sound", "start-up made the sound engine's thread");
     }
+#endif
     // Nothing is laid out for windows not yet opened: no field or panel of any window has
     // its text control until its window is shown, and then it shows what start-up read. No
     // control of such a window is made ready to show (polished) either.

@@ -565,6 +565,10 @@ void TestWritingSpeaking::printsTheSheetOnOnePage()
 
 void TestWritingSpeaking::printOpensTheStandardDialog()
 {
+#ifdef Q_OS_WIN
+    QSKIP("Windows' print dialog is the system's own window, not Qt's, and needs a printer of "
+          "the system's, which the offscreen platform has not");
+#endif
     FormMenu->BitBtn4Click();
     FormWrite->BitBtn1Click();
     // Cancels the print dialog once it is up; gives up after five seconds, closing whatever

@@ -21,6 +21,12 @@ QString pathText(const QByteArray &path)
     return QFile::decodeName(path);
 }
 
+void writeReportLine(FILE *stream, const QString &line)
+{
+    const QByteArray bytes = line.toLocal8Bit().append('\n');
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
+}
+
 PathInfo pathInfo(const QByteArray &path)
 {
     PathInfo info;

@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <io.h>
 #include <shellapi.h>
 #include <winioctl.h>
 
@@ -68,6 +69,23 @@ QByteArray pathBytes(const QString &path)
 QString pathText(const QByteArray &path)
 {
     return QString::fromUtf8(path);
+}
+
+void writeReportLine(FILE *stream, const QString &line)
+{
+    // The ANSI code page would make "?" of every letter it lacks, and a console shows its
+    // own code page: a console is written in UTF-16, a file or a pipe in UTF-8.
+    const HANDLE handle = HANDLE(_get_osfhandle(_fileno(stream)));
+    DWORD mode = 0;
+    if (handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode)) {
+        std::fflush(stream);
+        const std::wstring wide = (line + QStringLiteral("\r\n")).toStdWString();
+        DWORD written = 0;
+        if (WriteConsoleW(handle, wide.c_str(), DWORD(wide.size()), &written, nullptr))
+            return;
+    }
+    const QByteArray bytes = line.toUtf8().append('\n');
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
 }
 
 PathInfo pathInfo(const QByteArray &path)
