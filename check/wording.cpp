@@ -105,6 +105,15 @@ QByteArray absolutePath(QByteArray localPath)
 
 QString shellWord(const QByteArray &path)
 {
+#ifdef Q_OS_WIN
+    // The command prompt's words: a path with a blank or one of its own signs goes in double
+    // quotes, which no file name holds.
+    const QString text = pathText(path);
+    const bool bare = !text.isEmpty() && std::none_of(text.begin(), text.end(), [](QChar c) {
+        return c.isSpace() || QStringView(u"&()[]{}^=;!'+,`~%").contains(c);
+    });
+    return bare ? text : u'"' + text + u'"';
+#else
     const bool plain = !path.isEmpty() && std::all_of(path.begin(), path.end(), [](char c) {
         return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
                std::strchr("/._-", c);
@@ -132,6 +141,7 @@ QString shellWord(const QByteArray &path)
             escaped += QStringLiteral("\\x%1").arg(byte, 2, 16, QLatin1Char('0'));
     }
     return escaped + u'\'';
+#endif
 }
 
 QByteArrayView wordAt(QByteArrayView line, qsizetype position)

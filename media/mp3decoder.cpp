@@ -9,27 +9,6 @@
 
 #include <algorithm>
 
-namespace {
-
-ssize_t readRecording(void *file, void *into, size_t size)
-{
-    int error = 0;
-    const qint64 got =
-        static_cast<RegularFile *>(file)->read(static_cast<char *>(into), qint64(size), &error);
-    return got < 0 ? -1 : ssize_t(got);
-}
-
-off_t seekRecording(void *file, off_t offset, int whence)
-{
-    auto *recording = static_cast<RegularFile *>(file);
-    const qint64 from = whence == SEEK_SET   ? 0
-                        : whence == SEEK_CUR ? recording->position()
-                                             : recording->size();
-    return off_t(recording->seek(from + qint64(offset)));
-}
-
-} // namespace
-
 Mp3Decoder::~Mp3Decoder()
 {
     if (m_handle) {
@@ -48,10 +27,9 @@ bool Mp3Decoder::open(const QString &path, qint64 lengthMs)
     long rate = 0;
     int channels = 0;
     int encoding = 0;
-    if (m_file.open(pathBytes(path)) != 0 ||
-        mpg123_replace_reader_handle(m_handle, readRecording, seekRecording, nullptr) !=
-            MPG123_OK ||
-        mpg123_open_handle(m_handle, &m_file) != MPG123_OK ||
+    // libmpg123 takes the path as the system's calls do: UTF-8 on Windows, which it opens
+    // by the wide calls.
+    if (mpg123_open(m_handle, pathBytes(path).constData()) != MPG123_OK ||
         mpg123_getformat(m_handle, &rate, &channels, &encoding) != MPG123_OK || rate <= 0 ||
         channels <= 0)
         return false;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "media/soundbackend.h"
-#include "system/regularfile.h"
 
 #include <QString>
 
@@ -25,9 +24,6 @@ public:
     qint64 read(char *data, qint64 size);
 
 private:
-    // The recording is read through the program's own file, as every data file is, so that
-    // its path reaches the system as the program has it, whatever its letters.
-    RegularFile m_file;
     struct mpg123_handle_struct *m_handle = nullptr;
     TSoundFormat m_format;
     qint64 m_frame = 0;

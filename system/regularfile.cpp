@@ -40,14 +40,6 @@ qint64 RegularFile::read(char *into, qint64 size, int *error)
     return got;
 }
 
-qint64 RegularFile::seek(qint64 position)
-{
-    if (position < 0)
-        return -1;
-    m_position = position;
-    return m_position;
-}
-
 bool RegularFile::readAt(qint64 offset, char *into, qint64 size)
 {
     if (offset < 0)

@@ -39,10 +39,6 @@ public:
     qint64 read(char *into, qint64 size, int *error);
     // Reads exactly size bytes at offset, leaving where the file stands unchanged.
     bool readAt(qint64 offset, char *into, qint64 size);
-    // Where the file stands, and a new place for it; a place before the start is refused
-    // (-1), one after the end reads nothing.
-    qint64 position() const { return m_position; }
-    qint64 seek(qint64 position);
     // Returns 0, or the error code of a failed close; the file counts as closed either way.
     int close();
 

@@ -3,7 +3,10 @@
 #include "check/aligner.h"
 #include "check/languagemodel.h"
 #include "check/timingsmaker.h"
+#include "check/wording.h"
 #include "encodingcorpus.h"
+#include "system/files.h"
+#include "system/systemerror.h"
 #include "testsupport.h"
 #include "text/codepage.h"
 #include "text/datafiles.h"
@@ -18,13 +21,12 @@
 #include <QStringEncoder>
 #include <QtTest>
 
+#include <cerrno>
 #include <cmath>
 #include <csignal>
 #include <cstring>
 #include <functional>
 #ifdef Q_OS_WIN
-#include "system/systemerror.h"
-
 #include <windows.h>
 #else
 #include <sys/socket.h>
@@ -321,7 +323,7 @@ void TestCheck::oneFault_data()
         QStringLiteral("the learner sees \"Ăˇ\" in place of \"á\", and odd characters in place "
                        "of every other letter with an accent");
     const QString orFix = QStringLiteral("save it as Windows-1250 (Central European), or run "
-                                         "soravin-check --fix {folder}.");
+                                         "soravin-check --fix {typedfolder}.");
 
     // Files that are not there, or not files.
     QTest::newRow("missing text read at start")
@@ -401,6 +403,7 @@ void TestCheck::oneFault_data()
                    "; make it readable for everyone, for example with chmod a+r "
                    "{folder}/texty/teorie.txt.")
                .replace("\\{folder\\}", "{folder}")
+               .replace("\\{typedfolder\\}", "{typedfolder}")
         << 1 << 1;
     QTest::newRow("folder the program may not open")
         << "texty/reading"
@@ -411,6 +414,7 @@ void TestCheck::oneFault_data()
                    "in the middle of the lesson; make the folder readable for everyone, for "
                    "example with chmod a+rx {folder}/texty/reading.")
                .replace("\\{folder\\}", "{folder}")
+               .replace("\\{typedfolder\\}", "{typedfolder}")
         << 1 << 1;
     // A name close to the program's, which the teacher's own text most likely has.
     QTest::newRow("name with its extension typed twice")
@@ -478,6 +482,7 @@ void TestCheck::oneFault_data()
                    "$'{folder}/texty/cvi\\x9fen\\xa1 dv\\xd8.txt' '{folder}/texty/cviceni "
                    "dve.txt'.")
                .replace("\\{folder\\}", "{folder}")
+               .replace("\\{typedfolder\\}", "{typedfolder}")
         << 1 << 1;
     QTest::newRow("a text left in another folder")
         << "texty/reading/Kinder.txt"
@@ -533,14 +538,18 @@ void TestCheck::oneFault_data()
         << "texty/teorie.txt"
         << "write" << QByteArray("Spr\xC3\xA1vn\xC4\x9B\r\n")
         << exactly("texty/teorie.txt: it is saved as UTF-8, so " + seenAsUtf8 + "; ") +
-               exactly(orFix).replace("\\{folder\\}", "{folder}")
+               exactly(orFix)
+                   .replace("\\{folder\\}", "{folder}")
+                   .replace("\\{typedfolder\\}", "{typedfolder}")
         << 1 << 1;
     QTest::newRow("UTF-8 byte order mark")
         << "texty/results3.txt"
         << "write" << QByteArray("\xEF\xBB\xBFResults\r\n")
         << exactly("texty/results3.txt: it is saved as UTF-8, so its first line starts with "
                    "\"ď»ż\"; ") +
-               exactly(orFix).replace("\\{folder\\}", "{folder}")
+               exactly(orFix)
+                   .replace("\\{folder\\}", "{folder}")
+                   .replace("\\{typedfolder\\}", "{typedfolder}")
         << 1 << 1;
     QTest::newRow("byte order mark before Windows-1250")
         << "texty/results3.txt"
@@ -587,21 +596,27 @@ void TestCheck::oneFault_data()
                QByteArray(reinterpret_cast<const char *>(u"Spr\u00E1vn\u011B\r\n"), 18)
         << exactly("texty/teorie.txt: it is saved as Unicode (UTF-16), as Windows Notepad can "
                    "save it, so the learner sees only \"˙ţS\" of its first line; ") +
-               exactly(orFix).replace("\\{folder\\}", "{folder}")
+               exactly(orFix)
+                   .replace("\\{folder\\}", "{folder}")
+                   .replace("\\{typedfolder\\}", "{typedfolder}")
         << 1 << 1;
     QTest::newRow("UTF-16 without its mark")
         << "texty/teorie.txt"
         << "write" << QByteArray(reinterpret_cast<const char *>(u"Spr\u00E1vn\u011B\r\n"), 18)
         << exactly("texty/teorie.txt: it is saved as Unicode (UTF-16), as Windows Notepad can "
                    "save it, so the learner sees only \"S\" of its first line; ") +
-               exactly(orFix).replace("\\{folder\\}", "{folder}")
+               exactly(orFix)
+                   .replace("\\{folder\\}", "{folder}")
+                   .replace("\\{typedfolder\\}", "{typedfolder}")
         << 1 << 1;
     QTest::newRow("UTF-32 with its mark")
         << "texty/teorie.txt"
         << "write" << QByteArray(reinterpret_cast<const char *>(U"\uFEFFAb\r\n"), 20)
         << exactly("texty/teorie.txt: it is saved as Unicode (UTF-32), so the learner sees only "
                    "\"˙ţ\" of its first line; ") +
-               exactly(orFix).replace("\\{folder\\}", "{folder}")
+               exactly(orFix)
+                   .replace("\\{folder\\}", "{folder}")
+                   .replace("\\{typedfolder\\}", "{typedfolder}")
         << 1 << 1;
     QTest::newRow("ISO-8859-2")
         << "texty/teorie.txt"
@@ -675,7 +690,9 @@ void TestCheck::oneFault_data()
                       "eka\r\n")
         << exactly("texty/teorie.txt: it is saved as UTF-8, so the learner sees \"rĚŚ\" in place "
                    "of \"ř\", and odd characters in place of every other letter with an accent; ") +
-               exactly(orFix).replace("\\{folder\\}", "{folder}")
+               exactly(orFix)
+                   .replace("\\{folder\\}", "{folder}")
+                   .replace("\\{typedfolder\\}", "{typedfolder}")
         << 1 << 1;
     // Null characters: every message is one whole line, whatever the text holds.
     QTest::newRow("Word document renamed to a text")
@@ -821,6 +838,7 @@ void TestCheck::oneFault_data()
                    "accent; save it as Windows-1250 (Central European), or run soravin-check "
                    "--fix {folder}.")
                .replace("\\{folder\\}", "{folder}")
+               .replace("\\{typedfolder\\}", "{typedfolder}")
         << 1 << 1;
 
     // Texts that do not show as typed.
@@ -994,7 +1012,8 @@ void TestCheck::oneFault()
     if (change == "pipe" || change == "socket")
         QSKIP("named pipes and sockets among the files are a Linux case: Windows' live apart");
     if (change == "link")
-        QSKIP("symbolic links are a Linux case: on Windows they need a privilege that a school PC's user lacks");
+        QSKIP("symbolic links are a Linux case: on Windows they need a privilege that a school "
+              "PC's user lacks");
     if (change == "unreadable" || change == "closed folder")
         QSKIP("rights that keep a file or folder from being read are the Linux file modes "
               "here: Wine keeps no Windows rights to test them with");
@@ -1003,6 +1022,13 @@ void TestCheck::oneFault()
               "file system matches names without regard to case itself");
     if (change == "rename" && bytes.endsWith(' '))
         QSKIP("a name with a blank at its end is a Linux case: Windows drops the blank");
+    if (QByteArray(QTest::currentDataTag()) == "a UTF-8 text that fits once saved in Windows-1250")
+        QSKIP("a text made to fill its panel to the last line by the widths of the Linux tests' "
+              "fonts: the check measures on Windows' own platform, where Wine draws its own "
+              "stand-in for Arial");
+    if (change == "rename" && QString::fromUtf8(bytes).contains(QChar::ReplacementCharacter))
+        QSKIP("a name of bytes in another code page is a Linux case: Windows' names are "
+              "Unicode, and a ZIP program there unpacks them as such");
 #endif
     if ((change == "unreadable" || change == "closed folder") && skipAsRoot())
         QSKIP("root reads every file; run as a normal user by normal_user.sh");
@@ -1071,6 +1097,8 @@ void TestCheck::oneFault()
         QCOMPARE(run.lines.last(), allShow);
         return;
     }
+    line.replace(QStringLiteral("{typedfolder}"),
+                 QRegularExpression::escape(shellWord(pathBytes(folder.path()))));
     line.replace(QStringLiteral("{folder}"), QRegularExpression::escape(folder.path()));
     const QRegularExpression expected(QStringLiteral("\\A") + line + QStringLiteral("\\z"));
     QVERIFY2(std::any_of(found.begin(), found.end(),
@@ -1302,7 +1330,7 @@ void TestCheck::fixWritesOnlyInTheFolder_data()
     QTest::newRow("copy of an earlier run in the way")
         << "copy"
         << "texty/teorie.txt.utf-8, a copy from an earlier run, is in the way, so move or "
-           "delete that copy and run soravin-check --fix {folder} again.";
+           "delete that copy and run soravin-check --fix {typedfolder} again.";
 }
 
 void TestCheck::fixWritesOnlyInTheFolder()
@@ -1311,7 +1339,8 @@ void TestCheck::fixWritesOnlyInTheFolder()
     QFETCH(QString, refusal);
 #ifdef Q_OS_WIN
     if (change != "copy")
-        QSKIP("symbolic links are a Linux case: on Windows they need a privilege that a school PC's user lacks");
+        QSKIP("symbolic links are a Linux case: on Windows they need a privilege that a school "
+              "PC's user lacks");
 #endif
     const QByteArray utf8("Spr\xC3\xA1vn\xC4\x9B\r\n");
     DataFolder outside;
@@ -1343,7 +1372,9 @@ void TestCheck::fixWritesOnlyInTheFolder()
         "texty/teorie.txt: it is saved as UTF-8, so the learner sees \"Ăˇ\" in place of \"á\", "
         "and odd characters in place of every other letter with an accent; --fix left it as it "
         "was, for " +
-        QString(refusal).replace("{folder}", folder.path());
+        QString(refusal)
+            .replace("{typedfolder}", shellWord(pathBytes(folder.path())))
+            .replace("{folder}", folder.path());
     QVERIFY2(run.lines.contains(expected), qPrintable(run.lines.join(u'\n')));
     QCOMPARE(fileBytes(text), utf8);
     QCOMPARE(fileBytes(outside.path() + "/texty/teorie.txt"), utf8);
@@ -1374,7 +1405,8 @@ void TestCheck::fixThatFailsLeavesNothing()
     if (readOnly == "texty")
         QSKIP("a folder that may not be written in takes Windows rights, which Wine does not "
               "keep; the read-only text stands for it");
-    const std::wstring wide = QDir::toNativeSeparators(folder.path() + u'/' + readOnly).toStdWString();
+    const std::wstring wide =
+        QDir::toNativeSeparators(folder.path() + u'/' + readOnly).toStdWString();
     const DWORD attributes = GetFileAttributesW(wide.c_str());
     QVERIFY(attributes != INVALID_FILE_ATTRIBUTES);
     QVERIFY(SetFileAttributesW(wide.c_str(), attributes | FILE_ATTRIBUTE_READONLY));
@@ -1396,13 +1428,14 @@ void TestCheck::fixThatFailsLeavesNothing()
     const QString denied = QStringLiteral("Permission denied");
 #endif
     QCOMPARE(run.status, 1);
-    QVERIFY2(
-        run.lines.contains(
-            "texty/teorie.txt: it is saved as UTF-8, so the learner sees \"Ăˇ\" in place "
-            "of \"á\", and odd characters in place of every other letter with an accent; "
-            "--fix left it as it was, for it could not be written (" + denied + "), so save it "
-            "as Windows-1250 (Central European) yourself."),
-        qPrintable(run.lines.join(u'\n')));
+    QVERIFY2(run.lines.contains(
+                 "texty/teorie.txt: it is saved as UTF-8, so the learner sees \"Ăˇ\" in place "
+                 "of \"á\", and odd characters in place of every other letter with an accent; "
+                 "--fix left it as it was, for it could not be written (" +
+                 denied +
+                 "), so save it "
+                 "as Windows-1250 (Central European) yourself."),
+             qPrintable(run.lines.join(u'\n')));
     QCOMPARE(filesUnder(folder.path()), filesBefore);
     QCOMPARE(fileBytes(folder.path() + "/texty/teorie.txt"), utf8);
     // Nothing is in the way of the next run once it may be written.
@@ -1434,7 +1467,12 @@ void TestCheck::commandLine_data()
                        "usage: soravin-check [--fix | --timings] [--] [FOLDER]"};
     QTest::newRow("folder after the end of the options")
         << QStringList{"--", "--fix"} << 2
-        << QStringList{"soravin-check: cannot read the folder --fix: No such file or directory"};
+        << QStringList{QStringLiteral("soravin-check: cannot read the folder --fix: ") +
+#ifdef Q_OS_WIN
+                       systemErrorText(3)};
+#else
+                       systemErrorText(ENOENT)};
+#endif
     QTest::newRow("--fix with --timings")
         << QStringList{"--fix", "--timings"} << 2
         << QStringList{"soravin-check: --fix and --timings do not go together; run "
@@ -1543,7 +1581,8 @@ void TestCheck::fixReportsTheFolderAsItLeavesIt()
 {
     // The first text is a link to a later one that --fix rewrites in the same run.
 #ifdef Q_OS_WIN
-    QSKIP("symbolic links are a Linux case: on Windows they need a privilege that a school PC's user lacks");
+    QSKIP("symbolic links are a Linux case: on Windows they need a privilege that a school PC's "
+          "user lacks");
 #endif
     DataFolder folder;
     writeSoundFolder(folder);
@@ -1564,7 +1603,8 @@ void TestCheck::fixOfferedOnlyWhereItActs()
 {
     // A text that is a link to one outside the folder: --fix would leave it.
 #ifdef Q_OS_WIN
-    QSKIP("symbolic links are a Linux case: on Windows they need a privilege that a school PC's user lacks");
+    QSKIP("symbolic links are a Linux case: on Windows they need a privilege that a school PC's "
+          "user lacks");
 #endif
     DataFolder outside;
     outside.write("teorie.txt", "Spr\xC3\xA1vn\xC4\x9B\r\n");
@@ -1840,6 +1880,10 @@ void TestCheck::timings()
 
     DataFolder folder;
     writeSoundFolder(folder);
+#ifdef Q_OS_WIN
+    QSKIP("the rows' recordings of their own lengths are made by sox, a program of the Linux "
+          "machine the Windows tests run on, which cannot write to the test's Windows paths");
+#endif
     // A tone of the row's length in place of the sample recording, so that the timings and the
     // recording end together unless the row says otherwise.
     QProcess sox;
@@ -1865,6 +1909,8 @@ void TestCheck::timings()
     // The timings are counted among the files checked.
     QVERIFY2(run.lines.last().endsWith(QStringLiteral("(21 files checked).")),
              qPrintable(run.lines.last()));
+    line.replace(QStringLiteral("{typedfolder}"),
+                 QRegularExpression::escape(shellWord(pathBytes(folder.path()))));
     line.replace(QStringLiteral("{folder}"), QRegularExpression::escape(folder.path()));
     const QRegularExpression expected(QStringLiteral("\\A") + line + QStringLiteral("\\z"));
     const QStringList problems = run.lines.filter(QStringLiteral("poslech/audio.vtt"));
@@ -2258,13 +2304,19 @@ void TestCheck::timingsInterrupted_data()
 {
     QTest::addColumn<int>("signal");
     QTest::newRow("Ctrl-C") << int(SIGINT);
+#ifdef SIGHUP
     QTest::newRow("the terminal closed") << int(SIGHUP);
+#endif
     QTest::newRow("killed") << int(SIGTERM);
 }
 
 void TestCheck::timingsInterrupted()
 {
     QFETCH(int, signal);
+#ifdef Q_OS_WIN
+    Q_UNUSED(signal);
+    QSKIP("a signal sent by another process is a Linux case, and the recogniser a Linux program");
+#else
     if (QStandardPaths::findExecutable(QStringLiteral("pocketsphinx_continuous")).isEmpty())
         QSKIP("PocketSphinx is not installed");
     DataFolder folder;
@@ -2300,6 +2352,7 @@ void TestCheck::timingsInterrupted()
         QDir(temporary.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
         QStringList());
     QVERIFY(!QFileInfo::exists(folder.path() + QStringLiteral("/poslech/audio.vtt")));
+#endif
 }
 
 QTEST_MAIN(TestCheck)

@@ -1202,7 +1202,7 @@ void TestSoundEngine::pluginThatCannotBeLoadedSaysWhy()
     SoundPlugin::factory() = scripted;
     SoundPlugin::setPath({});
     QVERIFY(!loaded);
-    QVERIFY2(why.contains(bogus), qPrintable(why));
+    QVERIFY2(why.contains(bogus) || why.contains(QDir::toNativeSeparators(bogus)), qPrintable(why));
     QVERIFY2(why.size() > bogus.size() + 10, qPrintable(why));
 }
 

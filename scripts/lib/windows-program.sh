@@ -127,6 +127,16 @@ windows_stage() {
         2>/dev/null || true
 }
 
+# windows_package: the built program staged and packed; prints the MSI's path.
+windows_package() {
+    local version msi
+    version="$(sed -n 's/^project(Soravin VERSION \([0-9.]*\).*/\1/p' "$ROOT/CMakeLists.txt")"
+    msi="$WINDOWS_BUILD/Soravin-$version-x64.msi"
+    windows_stage "$WINDOWS_BUILD/stage"
+    windows_msi "$WINDOWS_BUILD/stage" "$msi" >&2
+    echo "$msi"
+}
+
 # windows_msi STAGE MSI: the Windows Installer package of the staged folder.
 windows_msi() {
     local stage="$1" msi="$2" version
