@@ -14,17 +14,6 @@ WINDOWS_BUILD="$ROOT/build-windows"
 WINDOWS_QT_PLUGINS=(platforms/qwindows.dll platforms/qoffscreen.dll
                     styles/qwindowsvistastyle.dll imageformats/qjpeg.dll)
 
-# Whether every library of the Windows build is in the cache already, so that the Windows
-# phase of the tests builds only the program.
-windows_libraries_cached() {
-    local dev source version
-    for dev in "${WINDOWS_DEV_PACKAGES[@]}"; do
-        read -r source version < <(windows_source_of "$dev" 2>/dev/null) || return 1
-        [ -n "$version" ] || return 1
-        [ -f "$(windows_cache_dir)/${source}_${version#*:}/.soravin-complete" ] || return 1
-    done
-}
-
 # The host's own build of the picture tool, which the cross build runs.
 windows_host_tools() {
     local host="$WINDOWS_BUILD/host"

@@ -11,7 +11,7 @@ WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w6
                   qt6-base-dev qt6-base-dev-tools qt6-5compat-dev
                   libsdl2-dev libmpg123-dev libsonic-dev libuchardet-dev)
 # The Windows program runs here under Wine, on an X server of its own.
-WINDOWS_TEST_PACKAGES=(wine64 xvfb)
+WINDOWS_TEST_PACKAGES=(wine64 wine xvfb)
 
 WINDOWS_TRIPLET=x86_64-w64-mingw32
 WINDOWS_TOOLCHAIN="$ROOT/cmake/mingw-w64-x86_64.cmake"
