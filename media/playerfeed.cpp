@@ -115,7 +115,11 @@ QByteArray PlayerFeed::next(qint64 maxBytes)
     piece.truncate(size);
     fadeIn(piece.data(), piece.size());
     // The last fadeMs made waits for what follows it; at the recording's end it fades out.
-    piece.prepend(std::exchange(m_tail, {}));
+    // Joined by appending to the tail, so that the samples start where the allocation does:
+    // a prepend may leave them at an odd address, where they cannot be read as samples.
+    QByteArray joined = std::exchange(m_tail, {});
+    joined.append(piece);
+    piece = std::move(joined);
     const qint64 fadeBytes = format.bytesFor(fadeMs);
     if (!madeAll()) {
         const qint64 keep = std::min<qint64>(fadeBytes, piece.size());
