@@ -63,8 +63,9 @@ class Orca:
             text = self.text
         return [m.group(1) for m in re.finditer(r"SPEECH OUTPUT: '(.*?)'[\[{]", text, re.DOTALL)]
 
-    def said_after(self, count, seconds=10):
-        """What Orca says after its first count utterances, waiting for it."""
+    def said_after(self, count, seconds=30):
+        """What Orca says after its first count utterances, waiting for it: on a busy machine
+        Orca takes seconds to follow a caret it was told of."""
         deadline = time.monotonic() + seconds
         while time.monotonic() < deadline:
             if len(self.spoken()) > count:
