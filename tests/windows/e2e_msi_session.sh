@@ -96,7 +96,7 @@ client_click() {
     top=$((outer_h - height - border))
     xdotool mousemove --window "$id" $((x + border)) $((y + top)) click 1
 }
-shot() { python3 "$here/screenshot.py" "$shots/$1.png" || echo "no screenshot $1" >&2; }
+shot() { python3 "$here/../screenshot.py" "$shots/$1.png" || echo "no screenshot $1" >&2; }
 stop_wine() { wineserver -k 2>/dev/null || true; wineserver -w 2>/dev/null || true; }
 trap stop_wine EXIT
 
