@@ -2,13 +2,14 @@
 // sound server in the same run, and the listening recording's Play beside it: a take of a tone
 // is recorded from a tone at the server's default input, then Play back is pressed (again, and
 // right after a new take's Stop, as the learner does) and the time runs from the press to the
-// first sound at the output's monitor. Medians of the rounds.
+// first sound at the output's monitor. Medians of the rounds. Last the processor time over 20 s
+// of recording a take.
 // Run it in a desktop session, on each server:
 //   tests/session.sh build/bench/bench_play_back [ROUNDS]
 //   SORAVIN_SOUND_SERVER=pipewire tests/session.sh build/bench/bench_play_back [ROUNDS]
 #include "media/recordingdevice.h"
 #include "media/soundengine.h"
-#include "soundmonitor.h"
+#include "soundbench.h"
 #include "testrecorder.h"
 
 #include <QApplication>
@@ -20,27 +21,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace {
-
-// Milliseconds from start() to the first sound at the monitor; -1 when none came in 5 s.
-double toSound(Monitor &monitor, const std::function<void()> &start)
-{
-    monitor.silentFor(400);
-    QElapsedTimer clock;
-    clock.start();
-    start();
-    if (monitor.awaitSound(5000, 1).isEmpty())
-        return -1;
-    return double(clock.nsecsElapsed()) / 1e6;
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? -1 : values[values.size() / 2];
-}
 
 bool waitFor(const std::function<bool()> &done, int ms)
 {
@@ -69,7 +53,8 @@ int main(int argc, char *argv[])
     QByteArray tone;
     if (!session("--tone-source", {QStringLiteral("soravin_tone"), QStringLiteral("660")}, &tone))
         return 1;
-    Monitor monitor;
+    auto listening = std::make_unique<Monitor>();
+    Monitor &monitor = *listening;
     if (!monitor.started())
         return 1;
     // Made ready as the program does once its title window is up.
@@ -117,6 +102,17 @@ int main(int argc, char *argv[])
         waitFor([&] { return recorder->mode() == TSoundRecorder::Mode::Idle; }, 3000);
         QTest::qWait(300);
     }
+
+    // The processor time of recording alone, from the tone at the input: the monitor's reading
+    // of the output would count too.
+    listening.reset();
+    recorder->button(TRecorder::RecordButton)->click();
+    waitFor([&] { return recorder->mode() == TSoundRecorder::Mode::Recording; }, 5000);
+    QTest::qWait(500);
+    const Load recordingLoad = loadOver(20);
+    const bool recorded = recorder->mode() == TSoundRecorder::Mode::Recording;
+    recorder->button(TRecorder::StopButton)->click();
+    waitFor([&] { return recorder->mode() == TSoundRecorder::Mode::Idle; }, 3000);
     session("--tone-source-remove", {QString::fromLatin1(tone)});
 
     std::printf("press to first sound, median of %d: paplay %.0f ms, Play back %.0f ms "
@@ -129,10 +125,12 @@ int main(int argc, char *argv[])
         std::printf("  round %d: paplay %.0f ms, Play back %.0f ms, after a take %.0f ms, "
                     "Play %.0f ms\n",
                     round + 1, paplay[round], playBack[round], afterTake[round], play[round]);
+    printLoad("of recording a take", recordingLoad);
     for (const QString &message : messages)
         std::printf("message: %s\n", qPrintable(message));
     const auto heard = [](const std::vector<double> &all) {
         return std::none_of(all.begin(), all.end(), [](double ms) { return ms < 0; });
     };
-    return heard(playBack) && heard(afterTake) && heard(play) && messages.isEmpty() ? 0 : 1;
+    const bool allHeard = heard(playBack) && heard(afterTake) && heard(play);
+    return allHeard && recorded && messages.isEmpty() ? 0 : 1;
 }

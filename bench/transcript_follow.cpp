@@ -4,6 +4,7 @@
 // program's own work (the player's reports, the lit sentence, the panel painted) and not a
 // sound server's. Prints the share of one core each run took, by thread and in all.
 #include "listening/unlisten.h"
+#include "soundbench.h"
 #include "testsupport.h"
 
 #include <QApplication>
@@ -13,41 +14,9 @@
 #include <QPlainTextEdit>
 #include <QTest>
 
-#include <sys/resource.h>
-#include <unistd.h>
-
 #include <cstdio>
-#include <map>
 
 namespace {
-
-// Processor time of each thread of this process so far, by the thread's name, in seconds.
-std::map<QString, double> threadSeconds()
-{
-    std::map<QString, double> byName;
-    const long ticks = sysconf(_SC_CLK_TCK);
-    for (const QString &task : QDir("/proc/self/task").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        QFile stat("/proc/self/task/" + task + "/stat");
-        if (!stat.open(QIODevice::ReadOnly))
-            continue;
-        const QByteArray line = stat.readAll();
-        const qsizetype open = line.indexOf('('), close = line.lastIndexOf(')');
-        const QList<QByteArray> fields = line.mid(close + 2).split(' ');
-        if (open < 0 || close < 0 || fields.size() < 13)
-            continue;
-        const QString name = QString::fromLatin1(line.mid(open + 1, close - open - 1));
-        byName[name] += double(fields[11].toLongLong() + fields[12].toLongLong()) / double(ticks);
-    }
-    return byName;
-}
-
-double processorSeconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
 
 void playFor(int seconds, bool timings)
 {

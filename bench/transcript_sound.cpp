@@ -20,7 +20,7 @@
 #include "system/soundoutput.h"
 #include "media/soundrecorder.h"
 #include "recordingplace.h"
-#include "soundmonitor.h"
+#include "soundbench.h"
 #include "testsupport.h"
 #include "toolkit/controls.h"
 
@@ -36,12 +36,6 @@
 #include <vector>
 
 namespace {
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? -1 : values[values.size() / 2];
-}
 
 // The clicks of the first measure: the sentences' first words and their starts in
 // data/poslech/audio.vtt.
