@@ -63,7 +63,7 @@ public:
     {
         log << "play";
         if (refusePlay) {
-            tell(Mode::Stopped, TSoundReport::Reason::Failed, TSoundReport::NoOutput);
+            tell(Mode::Stopped, TSoundReport::Reason::Failed, TSoundError::NoOutput);
             return;
         }
         // Played to its end, the recording starts again from the beginning.
@@ -80,7 +80,7 @@ public:
     {
         log << "resume";
         if (refuseResume)
-            tell(Mode::Stopped, TSoundReport::Reason::Failed, TSoundReport::NoAnswer);
+            tell(Mode::Stopped, TSoundReport::Reason::Failed, TSoundError::NoAnswer);
         else
             tell(Mode::Playing, TSoundReport::Reason::Resumed);
     }
@@ -112,14 +112,14 @@ public:
     void progressWhilePlaying() { tell(current, TSoundReport::Reason::Progress); }
     // The engine's own answer to a command that waits; the sound plays all the same, as its
     // later reports say.
-    void noAnswer() { tell(Mode::Stopped, TSoundReport::Reason::Failed, TSoundReport::NoAnswer); }
+    void noAnswer() { tell(Mode::Stopped, TSoundReport::Reason::Failed, TSoundError::NoAnswer); }
     void playsAnyway(TSoundReport::Reason reason) { tell(Mode::Playing, reason); }
     void pausedAnyway() { tell(Mode::Paused, TSoundReport::Reason::Progress); }
     // The sound output goes away while playing.
-    void lose() { tell(Mode::Stopped, TSoundReport::Reason::Failed, TSoundReport::OutputLost); }
+    void lose() { tell(Mode::Stopped, TSoundReport::Reason::Failed, TSoundError::OutputLost); }
 
 private:
-    void tell(Mode mode, TSoundReport::Reason reason, int error = 0)
+    void tell(Mode mode, TSoundReport::Reason reason, TSoundError error = TSoundError::NoError)
     {
         current = mode;
         TSoundReport report;
@@ -241,27 +241,26 @@ void TestPlayer::enabledSet_data()
         << "" << QStringList{"Play", "progress"} << "-PP" << QStringList{"open", "play"} << none;
     QTest::newRow("no answer to resume: stands stopped")
         << "refuse resume" << QStringList{"Play", "Pause", "Pause"} << "P-P"
-        << QStringList{"open", "play", "pause", "resume"}
-        << TSoundEngine::errorText(TSoundReport::NoAnswer);
+        << QStringList{"open", "play", "pause", "resume"} << soundErrorText(TSoundError::NoAnswer);
     QTest::newRow("no sound output: stands stopped")
         << "refuse play" << QStringList{"Play"} << "P-P" << QStringList{"open", "play"}
-        << TSoundEngine::errorText(TSoundReport::NoOutput);
+        << soundErrorText(TSoundError::NoOutput);
     QTest::newRow("output lost while playing: stands stopped")
         << "" << QStringList{"Play", "lost"} << "P-P" << QStringList{"open", "play"}
-        << TSoundEngine::errorText(TSoundReport::OutputLost);
+        << soundErrorText(TSoundError::OutputLost);
     QTest::newRow("Play after the output came back")
         << "" << QStringList{"Play", "lost", "Play"} << "-PP" << QStringList{"open", "play", "play"}
-        << TSoundEngine::errorText(TSoundReport::OutputLost);
+        << soundErrorText(TSoundError::OutputLost);
     for (const auto &[after, report] :
          {std::pair("progress", "plays anyway"), std::pair("a move", "moved anyway"),
           std::pair("a change of speed", "speed anyway")}) {
         QTest::newRow(qPrintable(QStringLiteral("no answer, then %1 while playing").arg(after)))
             << "" << QStringList{"Play", "no answer", report} << "-PP"
-            << QStringList{"open", "play"} << TSoundEngine::errorText(TSoundReport::NoAnswer);
+            << QStringList{"open", "play"} << soundErrorText(TSoundError::NoAnswer);
     }
     QTest::newRow("no answer, then paused")
         << "" << QStringList{"Play", "no answer", "paused anyway"} << "PPP"
-        << QStringList{"open", "play"} << TSoundEngine::errorText(TSoundReport::NoAnswer);
+        << QStringList{"open", "play"} << soundErrorText(TSoundError::NoAnswer);
     QTest::newRow("a device that cannot play")
         << "cannot play" << QStringList{"Play"} << "--P" << QStringList{"open"} << none;
     QTest::newRow("open failed: grey buttons ignore clicks")
