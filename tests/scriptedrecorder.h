@@ -70,10 +70,11 @@ public:
 
     // Recording or playing back ends by itself: at the end, at the longest take, or after a
     // failure (error).
-    void endByItself(TSoundReport::Reason reason, TSoundError error = TSoundError::NoError)
+    void endByItself(TSoundReport::Reason reason, TSoundError error = TSoundError::NoError,
+                     const QString &detail = {})
     {
         halt();
-        tell(reason, error);
+        tell(reason, error, detail);
     }
 
     // Makes every recorder from now on with a device that script describes.
@@ -89,7 +90,8 @@ private:
             m_recorded = m_script->takeMs;
         m_mode = Mode::Idle;
     }
-    void tell(TSoundReport::Reason reason, TSoundError error = TSoundError::NoError)
+    void tell(TSoundReport::Reason reason, TSoundError error = TSoundError::NoError,
+              const QString &detail = {})
     {
         TSoundReport report;
         report.mode = m_mode == Mode::Recording ? TSoundReport::Mode::Recording
@@ -97,6 +99,7 @@ private:
                                                 : TSoundReport::Mode::Stopped;
         report.reason = reason;
         report.error = error;
+        report.detail = detail;
         if (reported)
             reported(report);
     }

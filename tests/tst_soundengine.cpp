@@ -5,9 +5,11 @@
 #include "madesounds.h"
 #include "media/mp3decoder.h"
 #include "media/recordingdevice.h"
+#include "media/recordingplayer.h"
 #include "media/soundengine.h"
 #include "media/soundplugin.h"
 #include "media/soundrecorder.h"
+#include "media/takerecorder.h"
 #include "scriptedsound.h"
 
 #include <QElapsedTimer>
@@ -1199,11 +1201,22 @@ void TestSoundEngine::pluginThatCannotBeLoadedSaysWhy()
     SoundPlugin plugin;
     const bool loaded = plugin.backend() != nullptr;
     const QString why = plugin.failure();
+    // The player's Play and a recorder's Record over it fail, and their reports carry why.
+    QList<TSoundReport> reports;
+    const auto keep = [&reports](qint64, const TSoundReport &report) { reports << report; };
+    RecordingPlayer(plugin, keep, m_recording, 1500).play(1, {});
+    TakeRecorder(plugin, keep).record(2, {});
     SoundPlugin::factory() = scripted;
     SoundPlugin::setPath({});
     QVERIFY(!loaded);
     QVERIFY2(why.contains(bogus) || why.contains(QDir::toNativeSeparators(bogus)), qPrintable(why));
     QVERIFY2(why.size() > bogus.size() + 10, qPrintable(why));
+    QCOMPARE(reports.size(), 2);
+    for (const TSoundReport &report : reports) {
+        QCOMPARE(report.reason, TSoundReport::Reason::Failed);
+        QCOMPARE(int(report.error), int(TSoundError::NoSoundLibrary));
+        QCOMPARE(report.detail, why);
+    }
 }
 
 void TestSoundEngine::shutdownDoesNotWaitOnAStuckServer()
