@@ -25,6 +25,17 @@ public:
     virtual void close() = 0;
     // The device's text for an error code; empty when it has none.
     virtual QString errorText(int code) const = 0;
+    // The error code that the player keeps for an error, and the error of a code (NoError for a
+    // code that is none of the program's): the one place where the two meet.
+    static constexpr int codeOf(TSoundError error) { return int(error); }
+    static TSoundError errorOf(int code)
+    {
+        for (const TSoundError error : allSoundErrors) {
+            if (codeOf(error) == code)
+                return error;
+        }
+        return TSoundError::NoError;
+    }
 
     virtual bool canPlay() const = 0;
     // The mode last reported.

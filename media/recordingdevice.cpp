@@ -81,27 +81,7 @@ void TRecordingDevice::close()
 
 QString TRecordingDevice::errorText(int code) const
 {
-    switch (code) {
-    case Missing:
-        return QStringLiteral("The recording was not found");
-    case Unreadable:
-        return QStringLiteral("The recording cannot be read");
-    case Empty:
-        return QStringLiteral("The recording is an empty file");
-    case NotMp3:
-        return QStringLiteral("The recording is not an MP3 file");
-    case Truncated:
-        return QStringLiteral(
-            "The recording is cut short: its file ends before the recording does");
-    case NoOutput:
-        return QStringLiteral("No sound output was found on this computer");
-    case NoPlayer:
-        return QStringLiteral(
-            "The recording cannot be played: the program's sound library (" SORAVIN_PLUGIN_FILE
-            ") is missing");
-    default:
-        return {};
-    }
+    return soundErrorText(errorOf(code));
 }
 
 qint64 TRecordingDevice::position() const

@@ -16,7 +16,15 @@
 class TRecordingDevice : public TMediaDevice
 {
 public:
-    enum Error { Missing = 1, Unreadable, Empty, NotMp3, Truncated, NoOutput, NoPlayer };
+    enum Error {
+        Missing = codeOf(TSoundError::RecordingMissing),
+        Unreadable = codeOf(TSoundError::RecordingUnreadable),
+        Empty = codeOf(TSoundError::RecordingEmpty),
+        NotMp3 = codeOf(TSoundError::NotMp3),
+        Truncated = codeOf(TSoundError::Truncated),
+        NoOutput = codeOf(TSoundError::NoOutput),
+        NoPlayer = codeOf(TSoundError::NoSoundLibrary),
+    };
 
     TRecordingDevice();
     ~TRecordingDevice() override;

@@ -37,12 +37,14 @@ qint64 RecordingPlayer::place()
     return m_feed->placeHeard(feedBytes(qint64(m_output->pending()) + qint64(m_output->held())));
 }
 
-void RecordingPlayer::tell(qint64 command, Reason reason, int error)
+void RecordingPlayer::tell(qint64 command, Reason reason, TSoundError error)
 {
     TSoundReport report;
     report.mode = m_mode;
     report.reason = reason;
     report.error = error;
+    if (error == TSoundError::NoSoundLibrary)
+        report.detail = m_plugin.failure();
     report.positionMs = place();
     report.speed = m_speed;
     m_report(command, report);
@@ -69,7 +71,7 @@ void RecordingPlayer::noticeLoss()
     m_pausing = false;
     if (m_mode == Mode::Playing) {
         m_mode = Mode::Stopped;
-        tell(0, Reason::Failed, TSoundReport::OutputLost);
+        tell(0, Reason::Failed, TSoundError::OutputLost);
     }
 }
 
@@ -81,7 +83,7 @@ void RecordingPlayer::play(qint64 command, CommandDeadline deadline)
         return;
     }
     if (deadline.hasExpired()) {
-        tell(command, Reason::Failed, TSoundReport::NoAnswer);
+        tell(command, Reason::Failed, TSoundError::NoAnswer);
         return;
     }
     if (m_mode == Mode::Paused && m_output) {
@@ -147,7 +149,7 @@ void RecordingPlayer::pauseOrResume(qint64 command, CommandDeadline deadline)
         pause(command);
     } else if (m_mode == Mode::Paused) {
         if (deadline.hasExpired()) {
-            tell(command, Reason::Failed, TSoundReport::NoAnswer);
+            tell(command, Reason::Failed, TSoundError::NoAnswer);
         } else if (m_output) {
             resumeOutput();
             tell(command, Reason::Resumed);
@@ -220,12 +222,12 @@ void RecordingPlayer::start(qint64 command, CommandDeadline deadline, Reason rea
     if (!m_feed) {
         m_feed = PlayerFeed::open(m_path, m_lengthMs);
         if (!m_feed) {
-            tell(command, Reason::Failed, TSoundReport::Undecodable);
+            tell(command, Reason::Failed, TSoundError::Undecodable);
             return;
         }
     }
     // The default output now: a new one since the last Play is taken.
-    int failure = TSoundReport::NoError;
+    TSoundError failure = TSoundError::NoError;
     std::unique_ptr<TSoundStream> output =
         m_plugin.openOutput(m_feed->format(), deadline, &failure);
     if (!output) {

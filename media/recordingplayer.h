@@ -52,7 +52,7 @@ private:
     qint64 place();
     // Of what the output holds or has left to play, the bytes that are the recording's.
     qint64 feedBytes(qint64 outputBytes) const;
-    void tell(qint64 command, Reason reason, int error = TSoundReport::NoError);
+    void tell(qint64 command, Reason reason, TSoundError error = TSoundError::NoError);
     // Lets go of an output that has gone: playing, that is a failure; paused stays paused.
     void noticeLoss();
     void letGoOfOutput();

@@ -163,7 +163,7 @@ private:
 
     std::unique_ptr<TSoundStream> open(const TSoundFormat &format, bool input, Error *error)
     {
-        *error = input ? NoInput : NoOutput;
+        *error = input ? TSoundError::NoMicrophone : TSoundError::NoOutput;
         if (!start())
             return nullptr;
         std::string name;
@@ -196,10 +196,10 @@ private:
         if (device == 0) {
             m_spent = true;
             if (input && std::strstr(SDL_GetError(), "ccess"))
-                *error = InputRefused;
+                *error = TSoundError::MicrophoneRefused;
             return nullptr;
         }
-        *error = Opened;
+        *error = TSoundError::NoError;
         // SDL does not say how long the server takes to play what SDL's buffer hands it. The
         // estimate: the buffer being mixed, the one the server holds for the stream, and the
         // server's own cycle of about 20 ms. Measured at the null output's monitor

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "media/sounderror.h"
+
 #include <QtGlobal>
 
 #include <cstddef>
@@ -44,7 +46,8 @@ public:
 class TSoundBackend
 {
 public:
-    enum Error { Opened = 0, NoOutput, NoInput, InputRefused };
+    // Why an open gave no stream: NoOutput, NoMicrophone or MicrophoneRefused.
+    using Error = TSoundError;
 
     virtual ~TSoundBackend() = default;
 

@@ -177,7 +177,7 @@ void TSoundEngine::deliver(int unit, qint64 command, TSoundReport report)
             if (report.mode == state.last.mode)
                 return;
             report.reason = Reason::Progress;
-            report.error = TSoundReport::NoError;
+            report.error = TSoundError::NoError;
         }
     }
     if (command != 0 && command >= state.waiting && state.deadline->isActive()) {
@@ -205,7 +205,7 @@ void TSoundEngine::noAnswer(int unit)
     TSoundReport report = found->second.last;
     report.mode = Mode::Stopped;
     report.reason = Reason::Failed;
-    report.error = TSoundReport::NoAnswer;
+    report.error = TSoundError::NoAnswer;
     report.level = 0;
     found->second.last = report;
     const Receiver receive = found->second.receive;
@@ -290,34 +290,6 @@ void TSoundEngine::stop(int unit)
     command(unit, [](SoundCore &core, int unit, qint64 command, CommandDeadline) {
         core.recorder(unit).stop(command);
     });
-}
-
-QString TSoundEngine::errorText(int code)
-{
-    switch (code) {
-    case TSoundReport::NoMicrophone:
-        return QStringLiteral("No microphone was found on this computer.");
-    case TSoundReport::MicrophoneRefused:
-        return QStringLiteral("The microphone cannot be used: access to it was refused.");
-    case TSoundReport::MicrophoneLost:
-        return QStringLiteral(
-            "The microphone was taken away while recording. What was recorded until then is kept.");
-    case TSoundReport::NoOutput:
-        return QStringLiteral("No sound output answers on this computer. Check the computer's "
-                              "sound, then try again.");
-    case TSoundReport::OutputLost:
-        return QStringLiteral("The sound output went away while playing. Press the button "
-                              "again once the computer's sound is back.");
-    case TSoundReport::NoAnswer:
-        return QStringLiteral("The sound output does not answer. Check the computer's sound, "
-                              "then try again.");
-    case TSoundReport::NoSoundLibrary:
-        return QStringLiteral("The program's sound library (" SORAVIN_PLUGIN_FILE ") is missing.");
-    case TSoundReport::Undecodable:
-        return QStringLiteral("The recording cannot be decoded.");
-    default:
-        return QStringLiteral("Unknown error code");
-    }
 }
 
 TPlayerUnit::TPlayerUnit(const QString &path, qint64 lengthMs, TSoundEngine::Receiver receive)

@@ -32,9 +32,6 @@ public:
     static constexpr int progressMs = TSoundReport::progressMs;
     static constexpr qint64 longestTakeMs = TSoundReport::longestTakeMs;
 
-    // The program's words for an error in a report.
-    static QString errorText(int code);
-
     // The one engine of the program; made at the first call, on the user-interface thread.
     static TSoundEngine &instance();
 

@@ -85,16 +85,17 @@ TSoundBackend *SoundPlugin::backend()
 }
 
 std::unique_ptr<TSoundStream> SoundPlugin::openOutput(const TSoundFormat &format,
-                                                      const CommandDeadline &deadline, int *failure)
+                                                      const CommandDeadline &deadline,
+                                                      TSoundError *failure)
 {
     TSoundBackend *backend = this->backend();
-    TSoundBackend::Error error = TSoundBackend::NoOutput;
+    TSoundError error = TSoundError::NoOutput;
     std::unique_ptr<TSoundStream> output = backend ? backend->openOutput(format, &error) : nullptr;
-    *failure = deadline.hasExpired() ? TSoundReport::NoAnswer
-               : !backend            ? TSoundReport::NoSoundLibrary
-               : !output             ? TSoundReport::NoOutput
-                                     : TSoundReport::NoError;
-    if (*failure != TSoundReport::NoError)
+    *failure = deadline.hasExpired() ? TSoundError::NoAnswer
+               : !backend            ? TSoundError::NoSoundLibrary
+               : !output             ? TSoundError::NoOutput
+                                     : TSoundError::NoError;
+    if (*failure != TSoundError::NoError)
         output.reset();
     return output;
 }

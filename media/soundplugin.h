@@ -37,7 +37,7 @@ public:
     // output, or no answer when the deadline passed meanwhile (the output is then closed
     // unheard, so that a command answered already never sounds).
     std::unique_ptr<TSoundStream> openOutput(const TSoundFormat &format,
-                                             const CommandDeadline &deadline, int *failure);
+                                             const CommandDeadline &deadline, TSoundError *failure);
     // Ends the back end and all it holds.
     void release() { m_backend.reset(); }
 

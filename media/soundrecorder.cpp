@@ -43,11 +43,6 @@ private:
 
 } // namespace
 
-QString TSoundRecorder::errorText(int code)
-{
-    return TSoundEngine::errorText(code);
-}
-
 void TSoundRecorder::setFactory(Factory made)
 {
     factory() = std::move(made);

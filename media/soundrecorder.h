@@ -16,13 +16,6 @@ class TSoundRecorder
 {
 public:
     enum class Mode { Idle, Recording, Playing };
-    enum Error {
-        NoMicrophone = TSoundReport::NoMicrophone,
-        MicrophoneRefused = TSoundReport::MicrophoneRefused,
-        MicrophoneLost = TSoundReport::MicrophoneLost,
-        NoOutput = TSoundReport::NoOutput,
-        NoRecorder = TSoundReport::NoSoundLibrary,
-    };
 
     virtual ~TSoundRecorder() = default;
 
@@ -41,9 +34,6 @@ public:
 
     // Takes each report.
     std::function<void(const TSoundReport &)> reported;
-
-    // The program's words for an error of the sound engine.
-    static QString errorText(int code);
 
     // Makes a recorder: by default one over the sound engine. Tests give their own.
     using Factory = std::function<std::unique_ptr<TSoundRecorder>()>;

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "media/sounderror.h"
+
+#include <QString>
 #include <QtGlobal>
 
 // What a unit of sound (the recording's player, or one recorder) is doing, and why it changed:
@@ -20,21 +23,13 @@ struct TSoundReport
         Speed,    // the player's speed changed, as asked
         Failed,   // stopped by itself, or did not start: error says why
     };
-    enum Error {
-        NoError = 0,
-        NoOutput,          // no sound output opens
-        OutputLost,        // the sound output went away while playing
-        NoAnswer,          // the sound system did not answer in time
-        NoMicrophone,      // no input to record from
-        MicrophoneRefused, // the input refused the program
-        MicrophoneLost,    // the input went away (or was silent for too long) while recording
-        NoSoundLibrary,    // the sound plugin cannot be loaded
-        Undecodable,       // the recording cannot be decoded
-    };
 
     Mode mode = Mode::Stopped;
     Reason reason = Reason::Progress;
-    int error = NoError;
+    TSoundError error = TSoundError::NoError;
+    // Failed for NoSoundLibrary: why the sound library could not be loaded, for the message's
+    // detail.
+    QString detail;
     // The player: the place in the recording. A recorder: the place reached playing back.
     qint64 positionMs = 0;
     // A recorder: the length of its take.

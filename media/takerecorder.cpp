@@ -29,12 +29,14 @@ TakeRecorder::TakeRecorder(SoundPlugin &plugin, Report report)
 
 TakeRecorder::~TakeRecorder() = default;
 
-void TakeRecorder::tell(qint64 command, Reason reason, int error)
+void TakeRecorder::tell(qint64 command, Reason reason, TSoundError error)
 {
     TSoundReport report;
     report.mode = m_mode;
     report.reason = reason;
     report.error = error;
+    if (error == TSoundError::NoSoundLibrary)
+        report.detail = m_plugin.failure();
     report.takeMs = format.msFor(m_take.size());
     if (m_mode == Mode::Playing) {
         const qint64 waiting =
@@ -48,21 +50,22 @@ void TakeRecorder::tell(qint64 command, Reason reason, int error)
 void TakeRecorder::record(qint64 command, CommandDeadline deadline)
 {
     if (deadline.hasExpired()) {
-        tell(command, Reason::Failed, TSoundReport::NoAnswer);
+        tell(command, Reason::Failed, TSoundError::NoAnswer);
         return;
     }
     end();
-    TSoundBackend::Error error = TSoundBackend::NoInput;
+    TSoundError error = TSoundError::NoMicrophone;
     TSoundBackend *backend = m_plugin.backend();
     std::unique_ptr<TSoundStream> input = backend ? backend->openInput(format, &error) : nullptr;
     if (deadline.hasExpired()) {
-        tell(command, Reason::Failed, TSoundReport::NoAnswer);
+        tell(command, Reason::Failed, TSoundError::NoAnswer);
         return;
     }
     if (!input) {
-        const int why = !backend                               ? TSoundReport::NoSoundLibrary
-                        : error == TSoundBackend::InputRefused ? TSoundReport::MicrophoneRefused
-                                                               : TSoundReport::NoMicrophone;
+        const TSoundError why = !backend ? TSoundError::NoSoundLibrary
+                                : error == TSoundError::MicrophoneRefused
+                                    ? error
+                                    : TSoundError::NoMicrophone;
         tell(command, Reason::Failed, why);
         return;
     }
@@ -81,7 +84,7 @@ void TakeRecorder::record(qint64 command, CommandDeadline deadline)
 void TakeRecorder::playBack(qint64 command, CommandDeadline deadline)
 {
     if (deadline.hasExpired()) {
-        tell(command, Reason::Failed, TSoundReport::NoAnswer);
+        tell(command, Reason::Failed, TSoundError::NoAnswer);
         return;
     }
     end();
@@ -89,7 +92,7 @@ void TakeRecorder::playBack(qint64 command, CommandDeadline deadline)
         tell(command, Reason::Stopped);
         return;
     }
-    int failure = TSoundReport::NoError;
+    TSoundError failure = TSoundError::NoError;
     std::unique_ptr<TSoundStream> output = m_plugin.openOutput(format, deadline, &failure);
     if (!output) {
         tell(command, Reason::Failed, failure);
@@ -207,13 +210,13 @@ bool TakeRecorder::tick()
         const qint64 behindMs = m_sinceOpened.elapsed() - format.msFor(m_take.size());
         if (!m_input->alive() || (m_sinceInput.elapsed() > silentMs && behindMs > silentMs)) {
             end();
-            tell(0, Reason::Failed, TSoundReport::MicrophoneLost);
+            tell(0, Reason::Failed, TSoundError::MicrophoneLost);
             return closing;
         }
     } else if (m_mode == Mode::Playing) {
         if (!m_output->alive()) {
             end();
-            tell(0, Reason::Failed, TSoundReport::OutputLost);
+            tell(0, Reason::Failed, TSoundError::OutputLost);
             return closing;
         }
         fill();

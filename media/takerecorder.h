@@ -42,7 +42,7 @@ private:
     using Mode = TSoundReport::Mode;
     using Reason = TSoundReport::Reason;
 
-    void tell(qint64 command, Reason reason, int error = TSoundReport::NoError);
+    void tell(qint64 command, Reason reason, TSoundError error = TSoundError::NoError);
     // Ends recording or playing back, keeping the take (the last one when the new one had not
     // begun).
     void end();

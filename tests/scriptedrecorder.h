@@ -12,8 +12,8 @@ public:
     // The test's view of the device it made, which lives on while its recorder does.
     struct Script
     {
-        int recordError = 0;
-        int playBackError = 0;
+        TSoundError recordError = TSoundError::NoError;
+        TSoundError playBackError = TSoundError::NoError;
         // What record() and stop() leave as the take's length.
         qint64 takeMs = 12000;
         qint64 playedMs = 0;
@@ -34,7 +34,7 @@ public:
     void record() override
     {
         ++m_script->records;
-        if (m_script->recordError != 0) {
+        if (m_script->recordError != TSoundError::NoError) {
             // The take stays as it was.
             m_mode = Mode::Idle;
             tell(TSoundReport::Reason::Failed, m_script->recordError);
@@ -47,7 +47,7 @@ public:
     void playBack() override
     {
         ++m_script->playBacks;
-        if (m_script->playBackError != 0) {
+        if (m_script->playBackError != TSoundError::NoError) {
             m_mode = Mode::Idle;
             tell(TSoundReport::Reason::Failed, m_script->playBackError);
             return;
@@ -70,10 +70,11 @@ public:
 
     // Recording or playing back ends by itself: at the end, at the longest take, or after a
     // failure (error).
-    void endByItself(TSoundReport::Reason reason, int error = 0)
+    void endByItself(TSoundReport::Reason reason, TSoundError error = TSoundError::NoError,
+                     const QString &detail = {})
     {
         halt();
-        tell(reason, error);
+        tell(reason, error, detail);
     }
 
     // Makes every recorder from now on with a device that script describes.
@@ -89,7 +90,8 @@ private:
             m_recorded = m_script->takeMs;
         m_mode = Mode::Idle;
     }
-    void tell(TSoundReport::Reason reason, int error = 0)
+    void tell(TSoundReport::Reason reason, TSoundError error = TSoundError::NoError,
+              const QString &detail = {})
     {
         TSoundReport report;
         report.mode = m_mode == Mode::Recording ? TSoundReport::Mode::Recording
@@ -97,6 +99,7 @@ private:
                                                 : TSoundReport::Mode::Stopped;
         report.reason = reason;
         report.error = error;
+        report.detail = detail;
         if (reported)
             reported(report);
     }

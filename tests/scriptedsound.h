@@ -235,22 +235,23 @@ public:
     {
         wait();
         if (!m_script->outputOpens) {
-            *error = NoOutput;
+            *error = TSoundError::NoOutput;
             return nullptr;
         }
         ++m_script->outputsOpened;
-        *error = Opened;
+        *error = TSoundError::NoError;
         return std::make_unique<ScriptedStream>(m_script, format, false);
     }
     std::unique_ptr<TSoundStream> openInput(const TSoundFormat &format, Error *error) override
     {
         wait();
         if (!m_script->inputOpens || m_script->inputRefused) {
-            *error = m_script->inputRefused ? InputRefused : NoInput;
+            *error =
+                m_script->inputRefused ? TSoundError::MicrophoneRefused : TSoundError::NoMicrophone;
             return nullptr;
         }
         ++m_script->inputsOpened;
-        *error = Opened;
+        *error = TSoundError::NoError;
         return std::make_unique<ScriptedStream>(m_script, format, true);
     }
 

@@ -332,8 +332,7 @@ void TestMicrophone::microphoneTakenAway()
 
     QVERIFY(session("--tone-source-remove", {QString::fromLatin1(std::exchange(m_tone, {}))}));
     QTRY_COMPARE_WITH_TIMEOUT(recorder->mode(), TSoundRecorder::Mode::Idle, 10000);
-    QTRY_COMPARE(m_messages,
-                 QStringList{TSoundRecorder::errorText(TSoundRecorder::MicrophoneLost)});
+    QTRY_COMPARE(m_messages, QStringList{soundErrorText(TSoundError::MicrophoneLost)});
     // What came before is kept and plays back.
     QVERIFY(recorder->hasTake());
     QVERIFY(recorder->button(TRecorder::RecordButton)->isEnabled());
@@ -344,7 +343,7 @@ void TestMicrophone::microphoneTakenAway()
     const QString take = recorder->timeText();
     recorder->button(TRecorder::RecordButton)->click();
     QTRY_COMPARE_WITH_TIMEOUT(m_messages.size(), 1, 5000);
-    QCOMPARE(m_messages.first(), TSoundRecorder::errorText(TSoundRecorder::NoMicrophone));
+    QCOMPARE(m_messages.first(), soundErrorText(TSoundError::NoMicrophone));
     QCOMPARE(recorder->timeText(), take);
     QVERIFY(recorder->button(TRecorder::PlayBackButton)->isEnabled());
     Monitor monitor;

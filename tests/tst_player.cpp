@@ -4,9 +4,11 @@
 #include "madesounds.h"
 #include "media/mp3probe.h"
 #include "media/recordingdevice.h"
+#include "scriptedrecorder.h"
 #include "toolkit/exceptions.h"
 #include "toolkit/tmediaplayer.h"
 #include "toolkit/tpositionbar.h"
+#include "toolkit/trecorder.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -14,6 +16,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <QTemporaryDir>
@@ -63,7 +66,7 @@ public:
     {
         log << "play";
         if (refusePlay) {
-            tell(Mode::Stopped, TSoundReport::Reason::Failed, TSoundReport::NoOutput);
+            tell(Mode::Stopped, TSoundReport::Reason::Failed, TSoundError::NoOutput);
             return;
         }
         // Played to its end, the recording starts again from the beginning.
@@ -80,7 +83,7 @@ public:
     {
         log << "resume";
         if (refuseResume)
-            tell(Mode::Stopped, TSoundReport::Reason::Failed, TSoundReport::NoAnswer);
+            tell(Mode::Stopped, TSoundReport::Reason::Failed, TSoundError::NoAnswer);
         else
             tell(Mode::Playing, TSoundReport::Reason::Resumed);
     }
@@ -112,14 +115,20 @@ public:
     void progressWhilePlaying() { tell(current, TSoundReport::Reason::Progress); }
     // The engine's own answer to a command that waits; the sound plays all the same, as its
     // later reports say.
-    void noAnswer() { tell(Mode::Stopped, TSoundReport::Reason::Failed, TSoundReport::NoAnswer); }
+    void noAnswer() { tell(Mode::Stopped, TSoundReport::Reason::Failed, TSoundError::NoAnswer); }
     void playsAnyway(TSoundReport::Reason reason) { tell(Mode::Playing, reason); }
     void pausedAnyway() { tell(Mode::Paused, TSoundReport::Reason::Progress); }
     // The sound output goes away while playing.
-    void lose() { tell(Mode::Stopped, TSoundReport::Reason::Failed, TSoundReport::OutputLost); }
+    void lose() { tell(Mode::Stopped, TSoundReport::Reason::Failed, TSoundError::OutputLost); }
+    // The sound fails, as the engine would say, with why.
+    void fail(TSoundError error, const QString &detail)
+    {
+        tell(Mode::Stopped, TSoundReport::Reason::Failed, error, detail);
+    }
 
 private:
-    void tell(Mode mode, TSoundReport::Reason reason, int error = 0)
+    void tell(Mode mode, TSoundReport::Reason reason, TSoundError error = TSoundError::NoError,
+              const QString &detail = {})
     {
         current = mode;
         TSoundReport report;
@@ -128,6 +137,7 @@ private:
                                              : TSoundReport::Mode::Stopped;
         report.reason = reason;
         report.error = error;
+        report.detail = detail;
         report.positionMs = at;
         report.speed = speedNow;
         this->report(report);
@@ -164,6 +174,10 @@ private slots:
     void positionBar();
     void positionBarTakesInput_data();
     void positionBarTakesInput();
+    void oneWordingForEachError_data();
+    void oneWordingForEachError();
+    // Last: it leaves the sound engine without a sound library.
+    void soundLibraryThatCannotBeLoadedSaysWhy();
 
 private:
     QTemporaryDir m_folder;
@@ -241,27 +255,26 @@ void TestPlayer::enabledSet_data()
         << "" << QStringList{"Play", "progress"} << "-PP" << QStringList{"open", "play"} << none;
     QTest::newRow("no answer to resume: stands stopped")
         << "refuse resume" << QStringList{"Play", "Pause", "Pause"} << "P-P"
-        << QStringList{"open", "play", "pause", "resume"}
-        << TSoundEngine::errorText(TSoundReport::NoAnswer);
+        << QStringList{"open", "play", "pause", "resume"} << soundErrorText(TSoundError::NoAnswer);
     QTest::newRow("no sound output: stands stopped")
         << "refuse play" << QStringList{"Play"} << "P-P" << QStringList{"open", "play"}
-        << TSoundEngine::errorText(TSoundReport::NoOutput);
+        << soundErrorText(TSoundError::NoOutput);
     QTest::newRow("output lost while playing: stands stopped")
         << "" << QStringList{"Play", "lost"} << "P-P" << QStringList{"open", "play"}
-        << TSoundEngine::errorText(TSoundReport::OutputLost);
+        << soundErrorText(TSoundError::OutputLost);
     QTest::newRow("Play after the output came back")
         << "" << QStringList{"Play", "lost", "Play"} << "-PP" << QStringList{"open", "play", "play"}
-        << TSoundEngine::errorText(TSoundReport::OutputLost);
+        << soundErrorText(TSoundError::OutputLost);
     for (const auto &[after, report] :
          {std::pair("progress", "plays anyway"), std::pair("a move", "moved anyway"),
           std::pair("a change of speed", "speed anyway")}) {
         QTest::newRow(qPrintable(QStringLiteral("no answer, then %1 while playing").arg(after)))
             << "" << QStringList{"Play", "no answer", report} << "-PP"
-            << QStringList{"open", "play"} << TSoundEngine::errorText(TSoundReport::NoAnswer);
+            << QStringList{"open", "play"} << soundErrorText(TSoundError::NoAnswer);
     }
     QTest::newRow("no answer, then paused")
         << "" << QStringList{"Play", "no answer", "paused anyway"} << "PPP"
-        << QStringList{"open", "play"} << TSoundEngine::errorText(TSoundReport::NoAnswer);
+        << QStringList{"open", "play"} << soundErrorText(TSoundError::NoAnswer);
     QTest::newRow("a device that cannot play")
         << "cannot play" << QStringList{"Play"} << "--P" << QStringList{"open"} << none;
     QTest::newRow("open failed: grey buttons ignore clicks")
@@ -877,6 +890,104 @@ void TestPlayer::keyboardFocusFollowsThePlayer()
     QVERIFY(QApplication::focusWidget());
     QCOMPARE(QApplication::focusWidget()->objectName(), focus);
     QCOMPARE(device->log, deviceLog);
+}
+
+void TestPlayer::oneWordingForEachError_data()
+{
+    QTest::addColumn<TSoundError>("error");
+    for (const TSoundError error : allSoundErrors)
+        QTest::newRow(qPrintable(soundErrorText(error).left(40))) << error;
+}
+
+void TestPlayer::oneWordingForEachError()
+{
+    // Every error has words of its own, and they are the same wherever the learner meets it:
+    // the player's open, a failure of the player's sound and a failure of the recorder's.
+    QFETCH(TSoundError, error);
+    const QString words = soundErrorText(error);
+    QVERIFY(!words.isEmpty());
+    for (const TSoundError other : allSoundErrors)
+        QVERIFY2(other == error || soundErrorText(other) != words, qPrintable(words));
+    // The player's error code is the error's, both ways, and the open's text is the same.
+    const int code = TMediaDevice::codeOf(error);
+    QCOMPARE(TMediaDevice::errorOf(code), error);
+    QCOMPARE(TRecordingDevice().errorText(code), words);
+    if (error < TSoundError::NoOutput)
+        return; // what the open finds of the recording's file, never a report of the sound
+
+    // Only the sound library's failure says why, in the message's detail.
+    const QString why =
+        error == TSoundError::NoSoundLibrary ? QStringLiteral("libSDL2-2.0.so.0: not found") : "";
+    QStringList said;
+    const auto collect = [&said](const std::function<void()> &handler) {
+        try {
+            handler();
+        } catch (const Exception &raised) {
+            said << QStringLiteral("%1|%2").arg(raised.message(), raised.detail());
+        }
+    };
+    TMediaPlayer player;
+    player.setHandlerRunner(collect);
+    device->openResult = 0;
+    player.Open();
+    player.Play();
+    device->fail(error, why);
+    QCoreApplication::processEvents();
+    QCOMPARE(said, QStringList{words + u'|' + why});
+    QCOMPARE(player.errorCode(), code);
+
+    ScriptedRecorder::Script script;
+    ScriptedRecorder::install(&script);
+    const auto restore = qScopeGuard([] { TSoundRecorder::setFactory({}); });
+    TRecorder recorder;
+    recorder.setHandlerRunner(collect);
+    recorder.Record();
+    QVERIFY(script.device);
+    script.device->endByItself(TSoundReport::Reason::Failed, error, why);
+    QCoreApplication::processEvents();
+    QCOMPARE(said, QStringList(2, words + u'|' + why));
+}
+
+void TestPlayer::soundLibraryThatCannotBeLoadedSaysWhy()
+{
+    // A file by the sound library's name that is no library: Play fails with the library's
+    // own reason in the message's detail, from the sound engine's thread to the player.
+    const QString bogus = m_folder.filePath(QFileInfo(QStringLiteral(SORAVIN_PLUGIN)).fileName());
+    QFile file(bogus);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("not a library");
+    file.close();
+    TSoundEngine::setPluginPath(bogus);
+    TRecordingDevice::setOutputCheck([] { return true; });
+    TMediaPlayer::setDeviceFactory([] { return std::make_unique<TRecordingDevice>(); });
+    const auto restore = qScopeGuard([] {
+        TMediaPlayer::setDeviceFactory([] {
+            auto made = std::make_unique<ScriptedDevice>();
+            device = made.get();
+            return made;
+        });
+        TSoundEngine::setPluginPath(QStringLiteral(SORAVIN_PLUGIN));
+    });
+    QStringList messages;
+    QStringList details;
+    TMediaPlayer player;
+    player.setHandlerRunner([&](const std::function<void()> &handler) {
+        try {
+            handler();
+        } catch (const EMCIDeviceError &error) {
+            messages << error.message();
+            details << error.detail();
+        }
+    });
+    player.FileName = m_shortRecording;
+    player.Open();
+    player.Play();
+    QTRY_COMPARE(messages, QStringList{soundErrorText(TSoundError::NoSoundLibrary)});
+    QCOMPARE(player.errorCode(), TMediaDevice::codeOf(TSoundError::NoSoundLibrary));
+    QVERIFY2(details.first().contains(bogus) ||
+                 details.first().contains(QDir::toNativeSeparators(bogus)),
+             qPrintable(details.first()));
+    QVERIFY2(details.first().size() > bogus.size() + 10, qPrintable(details.first()));
 }
 
 QTEST_MAIN(TestPlayer)

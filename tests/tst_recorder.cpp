@@ -79,18 +79,17 @@ void TestRecorder::states_data()
         << QStringList{"record", "stop", "play", "record"} << 0 << 0 << "S"
         << "0:12" << none;
     QTest::newRow("no microphone")
-        << QStringList{"record"} << int(TSoundRecorder::NoMicrophone) << 0 << "R"
+        << QStringList{"record"} << int(TSoundError::NoMicrophone) << 0 << "R"
         << "0:00" << noMicrophone;
     QTest::newRow("access refused")
-        << QStringList{"record"} << int(TSoundRecorder::MicrophoneRefused) << 0 << "R"
-        << "0:00" << TSoundRecorder::errorText(TSoundRecorder::MicrophoneRefused);
+        << QStringList{"record"} << int(TSoundError::MicrophoneRefused) << 0 << "R"
+        << "0:00" << soundErrorText(TSoundError::MicrophoneRefused);
     // What came before the microphone went is kept and can be played back.
-    QTest::newRow("microphone taken away")
-        << QStringList{"record", "fail"} << 0 << 0 << "RP"
-        << "0:12" << TSoundRecorder::errorText(TSoundRecorder::MicrophoneLost);
+    QTest::newRow("microphone taken away") << QStringList{"record", "fail"} << 0 << 0 << "RP"
+                                           << "0:12" << soundErrorText(TSoundError::MicrophoneLost);
     QTest::newRow("no sound output")
-        << QStringList{"record", "stop", "play"} << 0 << int(TSoundRecorder::NoOutput) << "RP"
-        << "0:12" << TSoundRecorder::errorText(TSoundRecorder::NoOutput);
+        << QStringList{"record", "stop", "play"} << 0 << int(TSoundError::NoOutput) << "RP"
+        << "0:12" << soundErrorText(TSoundError::NoOutput);
 }
 
 void TestRecorder::states()
@@ -101,8 +100,8 @@ void TestRecorder::states()
     QFETCH(QString, enabled);
     QFETCH(QString, time);
     QFETCH(QString, message);
-    m_script.recordError = recordError;
-    m_script.playBackError = playBackError;
+    m_script.recordError = TSoundError(recordError);
+    m_script.playBackError = TSoundError(playBackError);
     m_script.playedMs = 3000;
     auto recorder = makeRecorder();
     for (const QString &step : steps) {
@@ -118,7 +117,7 @@ void TestRecorder::states()
                 m_script.device->endByItself(TSoundReport::Reason::AtEnd);
             else
                 m_script.device->endByItself(TSoundReport::Reason::Failed,
-                                             TSoundRecorder::MicrophoneLost);
+                                             TSoundError::MicrophoneLost);
         }
     }
     // A failure that ends recording by itself is shown once its notice has returned.

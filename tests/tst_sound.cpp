@@ -397,7 +397,7 @@ void TestSound::serverGoneWhilePlayingThenBack()
     QTRY_COMPARE_WITH_TIMEOUT(m_device->mode(), TMediaDevice::Mode::Stopped, 10000);
     QCOMPARE(m_notices, 1);
     QCOMPARE(lastChange().reason, TSoundReport::Reason::Failed);
-    QCOMPARE(lastChange().error, int(TSoundReport::OutputLost));
+    QCOMPARE(int(lastChange().error), int(TSoundError::OutputLost));
     const qint64 lostAt = m_device->position();
     QVERIFY2(lostAt > 0, "the place where the sound went is kept");
 
@@ -426,9 +426,9 @@ void TestSound::playWhileTheServerIsGone()
              qPrintable(QString::number(clock.elapsed())));
     QCOMPARE(m_device->mode(), TMediaDevice::Mode::Stopped);
     QCOMPARE(lastChange().reason, TSoundReport::Reason::Failed);
-    QVERIFY2(lastChange().error == TSoundReport::NoOutput ||
-                 lastChange().error == TSoundReport::NoAnswer,
-             qPrintable(QString::number(lastChange().error)));
+    QVERIFY2(lastChange().error == TSoundError::NoOutput ||
+                 lastChange().error == TSoundError::NoAnswer,
+             qPrintable(QString::number(int(lastChange().error))));
 
     QVERIFY(session("--sound-start"));
     Monitor monitor;
@@ -455,7 +455,7 @@ void TestSound::playWhileTheServerDoesNotAnswer()
              qPrintable(QString::number(clock.elapsed())));
     QVERIFY2(beats >= clock.elapsed() / 100 / 2, qPrintable(QString::number(beats)));
     QCOMPARE(m_device->mode(), TMediaDevice::Mode::Stopped);
-    QCOMPARE(lastChange().error, int(TSoundReport::NoAnswer));
+    QCOMPARE(int(lastChange().error), int(TSoundError::NoAnswer));
 
     // The server answers again: the Play that got no answer is never heard, and a new Play is.
     QVERIFY(session("--sound-resume"));

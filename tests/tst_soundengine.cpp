@@ -5,9 +5,11 @@
 #include "madesounds.h"
 #include "media/mp3decoder.h"
 #include "media/recordingdevice.h"
+#include "media/recordingplayer.h"
 #include "media/soundengine.h"
 #include "media/soundplugin.h"
 #include "media/soundrecorder.h"
+#include "media/takerecorder.h"
 #include "scriptedsound.h"
 
 #include <QElapsedTimer>
@@ -273,10 +275,10 @@ void TestSoundEngine::playerFailsAndComesBack_data()
 {
     QTest::addColumn<QString>("failure");
     QTest::addColumn<int>("error");
-    QTest::newRow("no output at Play") << "no output" << int(TSoundReport::NoOutput);
-    QTest::newRow("output lost while playing") << "lost" << int(TSoundReport::OutputLost);
+    QTest::newRow("no output at Play") << "no output" << int(TSoundError::NoOutput);
+    QTest::newRow("output lost while playing") << "lost" << int(TSoundError::OutputLost);
     QTest::newRow("output lost while paused, then resumed")
-        << "lost paused" << int(TSoundReport::NoOutput);
+        << "lost paused" << int(TSoundError::NoOutput);
 }
 
 void TestSoundEngine::playerFailsAndComesBack()
@@ -304,7 +306,7 @@ void TestSoundEngine::playerFailsAndComesBack()
     }
     QVERIFY(m_playerReports.next());
     QCOMPARE(m_playerReports.last().reason, Reason::Failed);
-    QCOMPARE(m_playerReports.last().error, error);
+    QCOMPARE(int(m_playerReports.last().error), error);
     QCOMPARE(m_player->mode(), Mode::Stopped);
     const qint64 place = m_player->position();
     QVERIFY2(failure == "no output" ? place == 0 : place >= 300,
@@ -682,7 +684,7 @@ void TestSoundEngine::placeKeptAfterALossIsPlaceHeard()
     } else {
         ++script.generation;
         QVERIFY(m_playerReports.next());
-        QCOMPARE(m_playerReports.last().error, int(TSoundReport::OutputLost));
+        QCOMPARE(int(m_playerReports.last().error), int(TSoundError::OutputLost));
         stood = m_playerReports.last().positionMs;
         // What the output had played when it went, less what it held.
         const qint64 heardMs = script.taken().bytes.size() / 2 * 1000 / rate - heldMs;
@@ -812,7 +814,7 @@ void TestSoundEngine::noAnswerWithinItsTime()
     // Nothing on this thread waited meanwhile: the beat went on (at least half of it, on a
     // busy machine).
     QVERIFY2(beats >= answeredMs / 50 / 2, qPrintable(QString::number(beats)));
-    QCOMPARE(m_playerReports.last().error, int(TSoundReport::NoAnswer));
+    QCOMPARE(int(m_playerReports.last().error), int(TSoundError::NoAnswer));
     QCOMPARE(m_player->mode(), TMediaDevice::Mode::Stopped);
 
     // Once the open comes back, too late, its stream is closed unheard and nothing more is
@@ -866,7 +868,7 @@ void TestSoundEngine::lateCommands()
     else
         m_player->play();
     QVERIFY(m_playerReports.next());
-    QCOMPARE(m_playerReports.last().error, int(TSoundReport::NoAnswer));
+    QCOMPARE(int(m_playerReports.last().error), int(TSoundError::NoAnswer));
     script.openWaitMs = 0;
     const int outputs = script.outputsOpened;
     // The engine comes back; this side says what the sound does, and goes on saying it.
@@ -877,8 +879,8 @@ void TestSoundEngine::lateCommands()
     QCOMPARE(int(m_player->mode()), mode);
     // A dropped command leaves this side's own answer as the last word.
     const TSoundReport last = m_playerReports.last();
-    QCOMPARE(last.error,
-             command == "play" ? int(TSoundReport::NoAnswer) : int(TSoundReport::NoError));
+    QCOMPARE(int(last.error),
+             command == "play" ? int(TSoundError::NoAnswer) : int(TSoundError::NoError));
     if (command == "move")
         QVERIFY2(last.positionMs >= 6000, qPrintable(QString::number(last.positionMs)));
     if (command == "speed")
@@ -903,7 +905,7 @@ void TestSoundEngine::secondPressWhileTheFirstWaits()
     QTest::qWait(1000);
     m_player->play();
     QVERIFY(m_playerReports.next());
-    QCOMPARE(m_playerReports.last().error, int(TSoundReport::NoAnswer));
+    QCOMPARE(int(m_playerReports.last().error), int(TSoundError::NoAnswer));
     const int outputs = script.outputsOpened;
     script.openWaitMs = 0;
     // Past the second press's own two seconds.
@@ -930,14 +932,14 @@ void TestSoundEngine::recorderKeepsItsTake()
 
     // A Record that fails leaves the take as it was, and it plays back.
     for (const auto &[opens, refused, error] :
-         {std::tuple(false, false, int(TSoundReport::NoMicrophone)),
-          std::tuple(true, true, int(TSoundReport::MicrophoneRefused))}) {
+         {std::tuple(false, false, int(TSoundError::NoMicrophone)),
+          std::tuple(true, true, int(TSoundError::MicrophoneRefused))}) {
         script.inputOpens = opens;
         script.inputRefused = refused;
         recorder->record();
         QVERIFY(reports.next());
         QCOMPARE(reports.last().reason, Reason::Failed);
-        QCOMPARE(reports.last().error, error);
+        QCOMPARE(int(reports.last().error), error);
         QCOMPARE(recorder->recordedMs(), take);
     }
     recorder->playBack();
@@ -1175,7 +1177,7 @@ void TestSoundEngine::microphoneSilentOrGone()
     QCOMPARE(recorder->mode() == TSoundRecorder::Mode::Idle, lost);
     if (lost) {
         QCOMPARE(reports.last().reason, Reason::Failed);
-        QCOMPARE(reports.last().error, int(TSoundReport::MicrophoneLost));
+        QCOMPARE(int(reports.last().error), int(TSoundError::MicrophoneLost));
     } else {
         recorder->stop();
         QVERIFY(reports.next());
@@ -1199,11 +1201,22 @@ void TestSoundEngine::pluginThatCannotBeLoadedSaysWhy()
     SoundPlugin plugin;
     const bool loaded = plugin.backend() != nullptr;
     const QString why = plugin.failure();
+    // The player's Play and a recorder's Record over it fail, and their reports carry why.
+    QList<TSoundReport> reports;
+    const auto keep = [&reports](qint64, const TSoundReport &report) { reports << report; };
+    RecordingPlayer(plugin, keep, m_recording, 1500).play(1, {});
+    TakeRecorder(plugin, keep).record(2, {});
     SoundPlugin::factory() = scripted;
     SoundPlugin::setPath({});
     QVERIFY(!loaded);
     QVERIFY2(why.contains(bogus) || why.contains(QDir::toNativeSeparators(bogus)), qPrintable(why));
     QVERIFY2(why.size() > bogus.size() + 10, qPrintable(why));
+    QCOMPARE(reports.size(), 2);
+    for (const TSoundReport &report : reports) {
+        QCOMPARE(report.reason, TSoundReport::Reason::Failed);
+        QCOMPARE(int(report.error), int(TSoundError::NoSoundLibrary));
+        QCOMPARE(report.detail, why);
+    }
 }
 
 void TestSoundEngine::shutdownDoesNotWaitOnAStuckServer()

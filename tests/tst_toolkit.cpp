@@ -1,5 +1,6 @@
 // The toolkit layer on its own: the error display and title rules, errors in handlers, the
 // window builder's checks, and how the controls look and what they tell a screen reader.
+#include "toolkit/exceptions.h"
 #include "toolkit/tapplication.h"
 #include "toolkit/tmediaplayer.h"
 #include "toolkit/tpositionbar.h"
@@ -155,6 +156,8 @@ private slots:
     void applicationTitle();
     void handlerErrorsAreShownAndProgramGoesOn();
     void errorDisplayIsOneModalBox();
+    void errorDisplayOffersTheDetail_data();
+    void errorDisplayOffersTheDetail();
     void designProblems_data();
     void designProblems();
     void builderRefusesFaultyDesign();
@@ -288,6 +291,24 @@ void TestToolkit::errorDisplayIsOneModalBox()
     // Afterwards the learner is back on the button pressed.
     QCOMPARE(focusDuringBox, Tested->Edit1->editor());
     QTRY_COMPARE(QApplication::focusWidget(), Tested->BitBtn1);
+}
+
+void TestToolkit::errorDisplayOffersTheDetail_data()
+{
+    QTest::addColumn<QString>("detail");
+    QTest::newRow("none") << QString();
+    QTest::newRow("why the sound library cannot be loaded")
+        << QStringLiteral("Cannot load library libsoravin_sound.so: file too short");
+}
+
+void TestToolkit::errorDisplayOffersTheDetail()
+{
+    // The message stays as it is; the detail is under the box's "Show Details...", if any.
+    QFETCH(QString, detail);
+    QString seen;
+    whenBoxIsUp([&](QMessageBox *box) { seen = box->text() + u'|' + box->detailedText(); });
+    m_application->ShowException(EMCIDeviceError(QStringLiteral("The sound failed"), detail));
+    QCOMPARE(seen, QStringLiteral("The sound failed.|") + detail);
 }
 
 void TestToolkit::designProblems_data()

@@ -114,8 +114,9 @@ constexpr bool realSound = false;
 // What the sound may say during a walk whose sound server misbehaves.
 bool isSoundMessage(const QString &text)
 {
-    for (int error = TSoundReport::NoOutput; error <= TSoundReport::Undecodable; ++error) {
-        if (errorDisplayText(TSoundEngine::errorText(error)) == text)
+    // The computer's sound, not the recording's file, which the walk never spoils.
+    for (const TSoundError error : allSoundErrors) {
+        if (error >= TSoundError::NoOutput && errorDisplayText(soundErrorText(error)) == text)
             return true;
     }
     return false;

@@ -367,8 +367,8 @@ void TestWritingSpeaking::recorderKeepsItsTake()
 
 void TestWritingSpeaking::noMicrophoneIsShown()
 {
-    recorderScript().recordError = TSoundRecorder::NoMicrophone;
-    const auto restore = qScopeGuard([] { recorderScript().recordError = 0; });
+    recorderScript().recordError = TSoundError::NoMicrophone;
+    const auto restore = qScopeGuard([] { recorderScript().recordError = TSoundError::NoError; });
     FormMenu->BitBtn5Click();
     FormTask1->Show();
     QTest::mouseClick(FormTask1->Recorder1->button(TRecorder::RecordButton), Qt::LeftButton);

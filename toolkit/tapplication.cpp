@@ -190,6 +190,8 @@ void TApplication::ShowException(const std::exception &error)
     QPointer<QWidget> active = QApplication::activeWindow();
     QPointer<QWidget> focus = QApplication::focusWidget();
     QMessageBox box(QMessageBox::Critical, m_title, text, QMessageBox::Ok);
+    if (known && !known->detail().isEmpty())
+        box.setDetailedText(known->detail());
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();
     if (active)

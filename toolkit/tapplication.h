@@ -54,7 +54,8 @@ public:
     // Runs a creation or click handler; an error that escapes it is shown, and the program
     // goes on.
     void runHandler(const std::function<void()> &handler) override;
-    // The central error display: one message box with the error's message.
+    // The central error display: one message box with the error's message, and its detail
+    // under "Show Details..." when it has one.
     void ShowException(const std::exception &error);
 
     // Lets a test read the messages in place of a person pressing "OK". The program itself

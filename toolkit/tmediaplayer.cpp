@@ -389,10 +389,11 @@ void TMediaPlayer::reported(const TSoundReport &report)
         followMode(report.mode);
         break;
     }
-    if (report.reason == Reason::Failed && report.error != TSoundReport::NoError) {
-        m_error = report.error;
-        const QString text = TSoundEngine::errorText(report.error);
-        showFailureLater(this, m_run, [text] { throw EMCIDeviceError(text); });
+    if (report.reason == Reason::Failed && report.error != TSoundError::NoError) {
+        m_error = TMediaDevice::codeOf(report.error);
+        const QString text = soundErrorText(report.error);
+        showFailureLater(this, m_run,
+                         [text, detail = report.detail] { throw EMCIDeviceError(text, detail); });
     }
     emit changed();
 }

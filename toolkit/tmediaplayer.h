@@ -99,6 +99,7 @@ public:
     // Why the device last changed: Rewound while nothing has been played since the recording
     // was opened.
     TSoundReport::Reason lastReason() const { return m_lastReason; }
+    // The error code kept from the last failure: the open's, or one the device reported since.
     int errorCode() const { return m_error; }
     // What Open would find of the recording at path itself, whatever the computer's sound: 0
     // with its length in milliseconds, or the device's error code, which errorText words.

@@ -165,10 +165,11 @@ void TRecorder::reported(const TSoundReport &report)
         m_note->setAccessibleName(m_note->text());
     }
     showState();
-    if (report.reason != TSoundReport::Reason::Failed || report.error == TSoundReport::NoError)
+    if (report.reason != TSoundReport::Reason::Failed || report.error == TSoundError::NoError)
         return;
-    const QString text = TSoundRecorder::errorText(report.error);
-    showFailureLater(this, m_run, [text] { throw ERecorderError(text); });
+    const QString text = soundErrorText(report.error);
+    showFailureLater(this, m_run,
+                     [text, detail = report.detail] { throw ERecorderError(text, detail); });
 }
 
 void TRecorder::showState()
