@@ -49,8 +49,11 @@
 #   "$SORAVIN_SESSION" --tone-source NAME HZ
 #                                       a microphone: a source NAME that delivers a sine tone of
 #                                       HZ, made the default input; prints a handle for
-#                                       --tone-source-remove. (PulseAudio: module-sine-source;
-#                                       PipeWire: module-pipe-source fed by sox through a fifo.)
+#                                       --tone-source-remove. It streams in real time in small
+#                                       pieces, as a sound card's input does. (PulseAudio: pacat
+#                                       into a sink of its own, whose monitor is remapped to a
+#                                       source; PipeWire: module-pipe-source fed by sox through
+#                                       a fifo.)
 #   "$SORAVIN_SESSION" --tone-source-remove HANDLE
 #                                       the microphone unplugged: the source goes away.
 # Each prints what went wrong to stderr and exits non-zero when it fails. Stopping the server
@@ -219,7 +222,7 @@ sound_signal() {
 tone_dir() { echo "$SORAVIN_SESSION_DIR/tones"; }
 
 tone_source() {
-    local name="$1" hz="$2" index fifo="" feeder=""
+    local name="$1" hz="$2" index fifo="" feeder="" air=""
     if ! [[ "$name" =~ ^[A-Za-z0-9_.-]+$ && "$hz" =~ ^[0-9]+$ ]]; then
         say "usage: $self --tone-source NAME HZ"
         return 2
@@ -227,8 +230,18 @@ tone_source() {
     mkdir -p "$(tone_dir)"
     case "$SORAVIN_SOUND_SERVER" in
     pulseaudio)
-        index="$(pactl load-module module-sine-source source_name="$name" rate=44100 \
-            frequency="$hz")" || return 1
+        # As a sound card's microphone streams: in small pieces, in real time. A pipe source
+        # fed 5 ms of the tone every 5 ms by the clock (tests/tonefeed.py); the source makes
+        # its fifo itself. PulseAudio's sine source hands its sound on in blocks of about 2 s,
+        # which no microphone does.
+        fifo="$(tone_dir)/$name.fifo"
+        rm -f "$fifo"
+        index="$(pactl load-module module-pipe-source source_name="$name" file="$fifo" \
+            format=s16le rate=44100 channels=1)" || return 1
+        (exec python3 "$(dirname "$self")/tonefeed.py" "$hz" >"$fifo") \
+            </dev/null >/dev/null 2>>"$SORAVIN_SESSION_DIR/tone-$name.log" &
+        feeder=$!
+        disown "$feeder"
         ;;
     pipewire)
         # PipeWire has no sine source: a pipe source, with sox writing an hour of the tone
@@ -249,7 +262,7 @@ tone_source() {
         fi
         ;;
     esac
-    echo "$feeder $fifo" >"$(tone_dir)/$index"
+    echo "$feeder ${fifo:--} ${air:--}" >"$(tone_dir)/$index"
     if ! wait_until 10 default_source_is "$name"; then
         say "the tone source $name did not become the default input"
         tone_remove "$index" || true
@@ -263,13 +276,15 @@ default_source_is() {
 }
 
 # tone_end HANDLE: kills the source's feeder and forgets the source.
+# A feeder written as -PID is a process group.
 tone_end() {
-    local feeder="" fifo=""
-    read -r feeder fifo <"$(tone_dir)/$1" || true
+    local feeder="" fifo="" air=""
+    read -r feeder fifo air <"$(tone_dir)/$1" || true
+    [ "$fifo" != - ] || fifo=""
     if [ -n "$feeder" ]; then
         # sox holds on to a write into a fifo that nobody reads any more; only -KILL ends it.
-        kill -KILL "$feeder" 2>/dev/null || true
-        wait_until 5 gone "$feeder" || say "process $feeder did not end"
+        kill -KILL -- "$feeder" 2>/dev/null || true
+        wait_until 5 gone "${feeder#-}" || say "process ${feeder#-} did not end"
     fi
     rm -f "$(tone_dir)/$1" ${fifo:+"$fifo"}
 }
@@ -280,9 +295,13 @@ tone_remove() {
         say "no tone source has the handle \"$handle\""
         return 1
     fi
-    local status=0
+    local status=0 feeder="" fifo="" air=""
+    read -r feeder fifo air <"$(tone_dir)/$handle" || true
     pactl unload-module "$handle" || status=$?
     tone_end "$handle"
+    if [ -n "$air" ] && [ "$air" != - ]; then
+        pactl unload-module "$air" || status=$?
+    fi
     return "$status"
 }
 
