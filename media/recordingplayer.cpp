@@ -78,6 +78,11 @@ void RecordingPlayer::noticeLoss()
 void RecordingPlayer::play(qint64 command, CommandDeadline deadline)
 {
     noticeLoss();
+    if (m_open.active()) {
+        // Answered once the output is open.
+        m_open.join(command);
+        return;
+    }
     if (m_mode == Mode::Playing) {
         tell(command, Reason::Started);
         return;
@@ -138,14 +143,26 @@ void RecordingPlayer::resumeOutput()
 void RecordingPlayer::quiet()
 {
     noticeLoss();
-    if (m_mode == Mode::Playing)
+    if (m_open.active())
+        pauseOpening(m_open.cancel());
+    else if (m_mode == Mode::Playing)
         pause(0);
+}
+
+void RecordingPlayer::pauseOpening(qint64 command)
+{
+    // Not begun yet: paused where it would have begun, with no output.
+    m_mode = Mode::Paused;
+    tell(command, Reason::Paused);
 }
 
 void RecordingPlayer::pauseOrResume(qint64 command, CommandDeadline deadline)
 {
     noticeLoss();
-    if (m_mode == Mode::Playing) {
+    if (m_open.active()) {
+        m_open.cancel();
+        pauseOpening(command);
+    } else if (m_mode == Mode::Playing) {
         pause(command);
     } else if (m_mode == Mode::Paused) {
         if (deadline.hasExpired()) {
@@ -164,6 +181,7 @@ void RecordingPlayer::pauseOrResume(qint64 command, CommandDeadline deadline)
 void RecordingPlayer::rewind(qint64 command)
 {
     noticeLoss();
+    m_open.cancel();
     if (m_output && (m_mode == Mode::Playing || m_pausing)) {
         if (m_mode == Mode::Playing)
             fadeOut();
@@ -226,24 +244,27 @@ void RecordingPlayer::start(qint64 command, CommandDeadline deadline, Reason rea
             return;
         }
     }
-    // The default output now: a new one since the last Play is taken.
-    TSoundError failure = TSoundError::NoError;
-    std::unique_ptr<TSoundStream> output =
-        m_plugin.openOutput(m_feed->format(), deadline, &failure);
-    if (!output) {
-        tell(command, Reason::Failed, failure);
-        return;
-    }
-    m_output = std::move(output);
-    m_pausing = false;
-    // Out of silence: a place mid-wave fades in.
-    m_feed->begin(m_placeMs, m_speed, m_feed->silence());
-    m_end.reset();
-    fill();
-    m_output->setPaused(false);
-    m_mode = Mode::Playing;
-    m_sinceProgress.start();
-    tell(command, reason);
+    // The default output now: a new one since the last Play is taken. It opens on the
+    // devices' thread; meanwhile the player stands stopped where it will start, a move or a
+    // speed changes where and how, and Pause, Prev or another unit's sound call it off.
+    m_open.begin(m_plugin, false, m_feed->format(), command, deadline,
+                 [this, reason](qint64 command, std::unique_ptr<TSoundStream> output,
+                                TSoundError failure) {
+                     if (!output) {
+                         tell(command, Reason::Failed, failure);
+                         return;
+                     }
+                     m_output = std::move(output);
+                     m_pausing = false;
+                     // Out of silence: a place mid-wave fades in.
+                     m_feed->begin(m_placeMs, m_speed, m_feed->silence());
+                     m_end.reset();
+                     fill();
+                     m_output->setPaused(false);
+                     m_mode = Mode::Playing;
+                     m_sinceProgress.start();
+                     tell(command, reason);
+                 });
 }
 
 void RecordingPlayer::fill()
@@ -265,8 +286,12 @@ bool RecordingPlayer::tick()
         m_output->setPaused(true);
         m_pausing = false;
     }
-    if (m_mode != Mode::Playing)
+    if (m_open.overdue()) {
+        tell(m_open.cancel(), Reason::Failed, TSoundError::NoAnswer);
         return closing || m_pausing;
+    }
+    if (m_mode != Mode::Playing)
+        return closing || m_pausing || m_open.active();
     fill();
     if (m_feed->ended() && m_end.reached(*m_output, m_feed->format())) {
         m_output.reset();

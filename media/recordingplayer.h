@@ -2,6 +2,7 @@
 
 #include "media/commanddeadline.h"
 #include "media/outputend.h"
+#include "media/pendingopen.h"
 #include "media/playerfeed.h"
 #include "media/soundreport.h"
 
@@ -65,6 +66,8 @@ private:
     // closes; the place heard where the fade begins.
     qint64 fadeOut();
     void pause(qint64 command);
+    // Pause while the output opens: answers command.
+    void pauseOpening(qint64 command);
     void resumeOutput();
 
     SoundPlugin &m_plugin;
@@ -87,5 +90,8 @@ private:
     QByteArray m_fade;
     // Outputs closed by Prev, playing their fade out.
     FadingOutputs m_closing;
+    // The output that a Play or resume opens. Last, so that its answer finds the player whole
+    // until the player has gone.
+    PendingOpen m_open;
     QElapsedTimer m_sinceProgress;
 };

@@ -1,7 +1,12 @@
 // The sound plugin: the computer's sound output and microphone through SDL's audio, which
 // speaks to PipeWire, PulseAudio, or ALSA where no sound server runs. It is the only part of
-// the program that links a sound library, and the sound engine loads it on its own thread
-// once the program is up: every call here may wait on the sound server.
+// the program that links a sound library, and the sound engine loads it once the program is up.
+//
+// Two threads call it: the engine's own devices' thread starts SDL's audio, opens and closes
+// streams (each of which may wait on the sound server), and the engine's thread feeds and
+// reads the streams already open (which never wait on the server). Starting SDL's audio anew
+// takes every stream from the feeding thread for that while: such a stream then counts as
+// gone, which it is, as a restart comes only once no stream is on a device SDL still has.
 //
 // Streams are opened on the default device by no name, so the sound server routes them to
 // its current default and moves them with the desktop's own policy. Once a device has been
@@ -12,6 +17,9 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
+#include <mutex>
+#include <shared_mutex>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -41,20 +49,23 @@ public:
     bool alive() override;
     void setPaused(bool paused) override
     {
-        if (m_device != 0)
+        if (const Use use = this->use())
             SDL_PauseAudioDevice(m_device, paused ? 1 : 0);
     }
     bool write(const char *data, size_t size) override
     {
-        return !m_input && m_device != 0 && SDL_QueueAudio(m_device, data, Uint32(size)) == 0;
+        const Use use = this->use();
+        return use && !m_input && SDL_QueueAudio(m_device, data, Uint32(size)) == 0;
     }
     size_t pending() override
     {
-        return m_input || m_device == 0 ? 0 : SDL_GetQueuedAudioSize(m_device);
+        const Use use = this->use();
+        return use && !m_input ? SDL_GetQueuedAudioSize(m_device) : 0;
     }
     size_t clear() override
     {
-        if (m_input || m_device == 0)
+        const Use use = this->use();
+        if (!use || m_input)
             return 0;
         // Locked, so that what is dropped is exactly what was measured.
         SDL_LockAudioDevice(m_device);
@@ -65,11 +76,13 @@ public:
     }
     size_t read(char *into, size_t size) override
     {
-        return m_input && m_device != 0 ? SDL_DequeueAudio(m_device, into, Uint32(size)) : 0;
+        const Use use = this->use();
+        return use && m_input ? SDL_DequeueAudio(m_device, into, Uint32(size)) : 0;
     }
     size_t held() override { return m_input ? 0 : m_held; }
 
-    // Whether SDL still has the device: not lost, and not closed with SDL's audio.
+    // Whether SDL still has the device: not lost, and not closed with SDL's audio. On the
+    // devices' thread, or with the stream in use.
     bool onDevice() const
     {
         return m_device != 0 && SDL_GetAudioDeviceStatus(m_device) != SDL_AUDIO_STOPPED;
@@ -79,6 +92,16 @@ public:
     void detach() { m_device = 0; }
 
 private:
+    // The stream in use on the feeding thread, while SDL's audio is not being started anew;
+    // false (the stream not to be touched) while it is, or once the stream is detached.
+    struct Use
+    {
+        std::shared_lock<std::shared_mutex> lock;
+        bool onDevice;
+        explicit operator bool() const { return onDevice; }
+    };
+    Use use() const;
+
     SdlBackend *m_backend;
     SDL_AudioDeviceID m_device;
     bool m_input;
@@ -109,6 +132,9 @@ public:
     void streamOpened(SdlStream *stream) { m_open.push_back(stream); }
     void streamClosed(SdlStream *stream) { std::erase(m_open, stream); }
     void deviceLost() { m_spent = true; }
+    // Held shared by the feeding thread while it uses a stream, and alone while SDL's audio is
+    // started anew.
+    std::shared_mutex &restarting() { return m_restarting; }
 
 private:
     // Whether no stream open is on a device that SDL still has: a stream left open on a lost
@@ -123,6 +149,7 @@ private:
     bool start()
     {
         if (m_started && m_spent && noneOnDevice()) {
+            const std::unique_lock restart(m_restarting);
             for (SdlStream *stream : m_open)
                 stream->detach();
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -213,9 +240,18 @@ private:
     }
 
     bool m_started = false;
-    bool m_spent = false;
+    // Set from the feeding thread when it finds a stream gone.
+    std::atomic<bool> m_spent = false;
     std::vector<SdlStream *> m_open;
+    std::shared_mutex m_restarting;
 };
+
+SdlStream::Use SdlStream::use() const
+{
+    Use use{std::shared_lock(m_backend->restarting(), std::try_to_lock), false};
+    use.onDevice = use.lock.owns_lock() && m_device != 0;
+    return use;
+}
 
 SdlStream::~SdlStream()
 {
@@ -227,7 +263,7 @@ SdlStream::~SdlStream()
 bool SdlStream::alive()
 {
     // A device that SDL has found disconnected stands stopped; an open one plays or pauses.
-    if (onDevice())
+    if (const Use use = this->use(); use && onDevice())
         return true;
     m_backend->deviceLost();
     return false;

@@ -17,8 +17,9 @@ struct TSoundFormat
     qint64 bytesFor(qint64 ms) const { return ms * rate / 1000 * bytesPerFrame(); }
 };
 
-// One opened output or input of a sound library. A stream starts paused. Every call may wait
-// on the sound server, so only the sound engine's thread makes them.
+// One opened output or input of a sound library. A stream starts paused. Its calls never wait
+// on the sound server; only the sound engine's thread makes them, and its end (closing, which
+// may wait) comes on the engine's devices' thread.
 class TSoundStream
 {
 public:
@@ -42,7 +43,8 @@ public:
     virtual size_t read(char *, size_t) { return 0; }
 };
 
-// The sound library behind the sound engine: opens the current default output or input.
+// The sound library behind the sound engine: opens the current default output or input. Its
+// calls may wait on the sound server; the engine makes them on its devices' thread alone.
 class TSoundBackend
 {
 public:

@@ -1,8 +1,24 @@
 #include "media/soundcore.h"
 
+#include <QMutex>
 #include <QTimer>
 
-SoundCore::SoundCore(Report report) : m_report(std::move(report))
+SoundCore::SoundCore(Report report)
+    : m_report(std::move(report)), m_postBox(std::make_shared<PostBox>(this)),
+      // What the devices' thread opened comes back here, after what is queued, and the beat
+      // then goes on for the stream; not once the core has gone.
+      m_plugin([box = m_postBox](std::function<void()> work) {
+          const QMutexLocker lock(&box->lock);
+          if (SoundCore *core = box->core) {
+              QMetaObject::invokeMethod(
+                  core,
+                  [core, work = std::move(work)] {
+                      work();
+                      core->keepBeat();
+                  },
+                  Qt::QueuedConnection);
+          }
+      })
 {
     // A child, so that it moves to the engine's thread with the core.
     m_beat = new QTimer(this);
@@ -12,13 +28,16 @@ SoundCore::SoundCore(Report report) : m_report(std::move(report))
 
 SoundCore::~SoundCore()
 {
+    {
+        const QMutexLocker lock(&m_postBox->lock);
+        m_postBox->core = nullptr;
+    }
     stopAll();
 }
 
 void SoundCore::warmUp()
 {
-    if (TSoundBackend *backend = m_plugin.backend())
-        backend->prepare();
+    m_plugin.prepare();
 }
 
 void SoundCore::setRecording(int unit, const QString &path, qint64 lengthMs)

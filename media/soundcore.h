@@ -4,6 +4,7 @@
 #include "media/soundplugin.h"
 #include "media/takerecorder.h"
 
+#include <QMutex>
 #include <QObject>
 
 #include <map>
@@ -45,6 +46,14 @@ private:
 
     Report m_report;
     QTimer *m_beat = nullptr;
+    // Where the devices' thread hands its work back, while the core is there to take it.
+    struct PostBox
+    {
+        explicit PostBox(SoundCore *core) : core(core) {}
+        QMutex lock;
+        SoundCore *core;
+    };
+    std::shared_ptr<PostBox> m_postBox;
     SoundPlugin m_plugin;
     std::map<int, std::unique_ptr<RecordingPlayer>> m_players;
     std::map<int, std::unique_ptr<TakeRecorder>> m_recorders;

@@ -54,31 +54,25 @@ void TakeRecorder::record(qint64 command, CommandDeadline deadline)
         return;
     }
     end();
-    TSoundError error = TSoundError::NoMicrophone;
-    TSoundBackend *backend = m_plugin.backend();
-    std::unique_ptr<TSoundStream> input = backend ? backend->openInput(format, &error) : nullptr;
-    if (deadline.hasExpired()) {
-        tell(command, Reason::Failed, TSoundError::NoAnswer);
-        return;
-    }
-    if (!input) {
-        const TSoundError why = !backend ? TSoundError::NoSoundLibrary
-                                : error == TSoundError::MicrophoneRefused
-                                    ? error
-                                    : TSoundError::NoMicrophone;
-        tell(command, Reason::Failed, why);
-        return;
-    }
-    m_previous = std::exchange(m_take, {});
-    m_begun = false;
-    m_input = std::move(input);
-    m_input->setPaused(false);
-    m_mode = Mode::Recording;
-    m_sinceInput.start();
-    m_sinceOpened.start();
-    m_longestWaitMs = 0;
-    m_sinceProgress.start();
-    tell(command, Reason::Started);
+    // The input opens on the devices' thread; meanwhile the recorder stands stopped with the
+    // take it has, and Stop or Play back call the open off.
+    m_open.begin(m_plugin, true, format, command, deadline,
+                 [this](qint64 command, std::unique_ptr<TSoundStream> input, TSoundError why) {
+                     if (!input) {
+                         tell(command, Reason::Failed, why);
+                         return;
+                     }
+                     m_previous = std::exchange(m_take, {});
+                     m_begun = false;
+                     m_input = std::move(input);
+                     m_input->setPaused(false);
+                     m_mode = Mode::Recording;
+                     m_sinceInput.start();
+                     m_sinceOpened.start();
+                     m_longestWaitMs = 0;
+                     m_sinceProgress.start();
+                     tell(command, Reason::Started);
+                 });
 }
 
 void TakeRecorder::playBack(qint64 command, CommandDeadline deadline)
@@ -92,20 +86,23 @@ void TakeRecorder::playBack(qint64 command, CommandDeadline deadline)
         tell(command, Reason::Stopped);
         return;
     }
-    TSoundError failure = TSoundError::NoError;
-    std::unique_ptr<TSoundStream> output = m_plugin.openOutput(format, deadline, &failure);
-    if (!output) {
-        tell(command, Reason::Failed, failure);
-        return;
-    }
-    m_output = std::move(output);
-    m_handedOn = 0;
-    m_end.reset();
-    fill();
-    m_output->setPaused(false);
-    m_mode = Mode::Playing;
-    m_sinceProgress.start();
-    tell(command, Reason::Started);
+    m_open.begin(m_plugin, false, format, command, deadline,
+                 [this](qint64 command, std::unique_ptr<TSoundStream> output, TSoundError why) {
+                     if (!output) {
+                         tell(command, Reason::Failed, why);
+                         return;
+                     }
+                     m_output = std::move(output);
+                     m_handedOn = 0;
+                     m_end.reset();
+                     fill();
+                     m_output->setPaused(false);
+                     m_mode = Mode::Playing;
+                     m_playingBack = false;
+                     m_sinceProgress.start();
+                     tell(command, Reason::Started);
+                 });
+    m_playingBack = m_open.active();
 }
 
 void TakeRecorder::stop(qint64 command)
@@ -119,11 +116,19 @@ void TakeRecorder::quiet()
     if (m_mode == Mode::Playing) {
         end();
         tell(0, Reason::Stopped);
+    } else if (m_open.active() && m_playingBack) {
+        // A Play back that has not begun yet.
+        const qint64 command = m_open.cancel();
+        end();
+        tell(command, Reason::Stopped);
     }
 }
 
 void TakeRecorder::end()
 {
+    // An open under way is called off; the command ending it answers the one that waited.
+    m_open.cancel();
+    m_playingBack = false;
     if (m_input) {
         takeInput();
         m_input.reset();
@@ -199,6 +204,14 @@ void TakeRecorder::fill()
 bool TakeRecorder::tick()
 {
     const bool closing = m_closing.tick();
+    if (m_open.overdue()) {
+        const qint64 command = m_open.cancel();
+        m_playingBack = false;
+        tell(command, Reason::Failed, TSoundError::NoAnswer);
+        return closing;
+    }
+    if (m_open.active())
+        return true;
     if (m_mode == Mode::Recording) {
         takeInput();
         if (format.msFor(m_take.size()) >= TSoundReport::longestTakeMs) {

@@ -2,6 +2,7 @@
 
 #include "media/commanddeadline.h"
 #include "media/outputend.h"
+#include "media/pendingopen.h"
 #include "media/soundreport.h"
 
 #include "media/commanddeadline.h"
@@ -70,4 +71,8 @@ private:
     // Outputs stopped while playing back, playing their fade out.
     FadingOutputs m_closing;
     QElapsedTimer m_sinceProgress;
+    // The input that a Record opens, or the output that a Play back opens (m_playingBack).
+    // Last, so that its answer finds the recorder whole until the recorder has gone.
+    PendingOpen m_open;
+    bool m_playingBack = false;
 };

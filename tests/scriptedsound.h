@@ -4,7 +4,8 @@
 // samples and play them away with the clock, and inputs that deliver a tone with the clock.
 // The test changes the script from its own thread while the engine's thread uses it, so every
 // switch is atomic. It can refuse to open, lose its streams, stop answering for a while (every
-// open then waits, as a stalled sound server makes it) and hold back its input.
+// open then waits, as a stalled sound server makes it), hold the engine's thread at a stream,
+// and hold back its input.
 #include "media/soundbackend.h"
 
 #include <QElapsedTimer>
@@ -31,6 +32,9 @@ struct SoundScript
     std::atomic<int> openWaitMs{0};
     // The input sends nothing while held.
     std::atomic<bool> inputHeld{false};
+    // The next look at a stream's queue waits this long, once: the engine's thread held, as
+    // by a sound driver that does not answer.
+    std::atomic<int> lookWaitMs{0};
     std::atomic<int> outputsOpened{0};
     std::atomic<int> inputsOpened{0};
     std::atomic<int> streamsOpen{0};
@@ -102,6 +106,7 @@ struct SoundScript
         inputRefused = false;
         openWaitMs = 0;
         inputHeld = false;
+        lookWaitMs = 0;
         outputsOpened = 0;
         inputsOpened = 0;
         written = 0;
@@ -162,6 +167,7 @@ public:
     }
     size_t pending() override
     {
+        holdOnce();
         advance();
         return size_t(m_queue.size());
     }
@@ -176,6 +182,7 @@ public:
     {
         if (!m_input || !alive())
             return 0;
+        holdOnce();
         advance();
         const qint64 frames = std::min<qint64>(m_available, qint64(size) / 2);
         auto *samples = reinterpret_cast<qint16 *>(into);
@@ -186,6 +193,12 @@ public:
     }
 
 private:
+    void holdOnce()
+    {
+        if (const int ms = m_script->lookWaitMs.exchange(0))
+            QThread::msleep(ms);
+    }
+
     // What the clock has played away or brought in since the last look.
     void advance()
     {

@@ -166,6 +166,7 @@ private slots:
     void lateCommands_data();
     void lateCommands();
     void secondPressWhileTheFirstWaits();
+    void stalledOpenDoesNotStarveWhatPlays();
     void recorderKeepsItsTake();
     void everyChangeFades_data();
     void everyChangeFades();
@@ -808,8 +809,10 @@ void TestSoundEngine::noAnswerWithinItsTime()
     beat.start(50);
     m_player->play();
     QVERIFY(m_playerReports.next(TSoundEngine::answerMs + 1000));
+    // The engine's thread, which no open holds, answers a little before this side would.
     const qint64 answeredMs = clock.elapsed();
-    QVERIFY2(answeredMs >= TSoundEngine::answerMs && answeredMs <= TSoundEngine::answerMs + 1000,
+    QVERIFY2(answeredMs >= TSoundEngine::answerMs - 300 &&
+                 answeredMs <= TSoundEngine::answerMs + 1000,
              qPrintable(QString::number(answeredMs)));
     // Nothing on this thread waited meanwhile: the beat went on (at least half of it, on a
     // busy machine).
@@ -842,9 +845,9 @@ void TestSoundEngine::lateCommands_data()
 
 void TestSoundEngine::lateCommands()
 {
-    // A recorder's Record holds the engine's thread on a stalled sound server for longer than
-    // the player's command may wait: this side answers the command itself, then follows what
-    // the engine does with it once it comes to it.
+    // A recorder's microphone holds the engine's thread for longer than the player's command
+    // may wait: this side answers the command itself, then follows what the engine does with
+    // it once it comes to it.
     QFETCH(QString, command);
     QFETCH(int, mode);
     QCOMPARE(m_player->open(m_longRecording), 0);
@@ -854,8 +857,9 @@ void TestSoundEngine::lateCommands()
         QTest::qWait(300);
     }
     const auto recorder = TSoundRecorder::make();
-    script.openWaitMs = 2600;
     recorder->record();
+    QTRY_COMPARE(recorder->mode(), TSoundRecorder::Mode::Recording);
+    script.lookWaitMs = 2600;
     QTest::qWait(100);
     if (command == "pause")
         m_player->pause();
@@ -893,13 +897,14 @@ void TestSoundEngine::lateCommands()
 
 void TestSoundEngine::secondPressWhileTheFirstWaits()
 {
-    // The engine's thread is held (a Record on a stalled server) while the learner presses Play,
-    // and again a second later: this side answers both "no answer" at the first one's time, and
-    // neither is carried out once the engine comes to them.
+    // The engine's thread is held (a microphone's driver that does not answer) while the
+    // learner presses Play, and again a second later: this side answers both "no answer" at the
+    // first one's time, and neither is carried out once the engine comes to them.
     QCOMPARE(m_player->open(m_longRecording), 0);
     const auto recorder = TSoundRecorder::make();
-    script.openWaitMs = 2600;
     recorder->record();
+    QTRY_COMPARE(recorder->mode(), TSoundRecorder::Mode::Recording);
+    script.lookWaitMs = 2600;
     QTest::qWait(100);
     m_player->play();
     QTest::qWait(1000);
@@ -913,6 +918,34 @@ void TestSoundEngine::secondPressWhileTheFirstWaits()
     QCOMPARE(m_player->mode(), TMediaDevice::Mode::Stopped);
     QCOMPARE(script.outputsOpened.load(), outputs);
     QCOMPARE(m_playerReports.reasons(), QList<Reason>{Reason::Failed});
+}
+
+// The listening recording plays while a recorder's Record waits on a stalled sound server for
+// longer than the player's queue lasts: the recording is fed all along, and says its place.
+void TestSoundEngine::stalledOpenDoesNotStarveWhatPlays()
+{
+    const auto recorder = TSoundRecorder::make();
+    QCOMPARE(m_player->open(m_longRecording), 0);
+    m_player->play();
+    QVERIFY(m_playerReports.next());
+    QTest::qWait(300);
+    constexpr int stallMs = 1500;
+    script.openWaitMs = stallMs;
+    const qsizetype before = script.taken().bytes.size();
+    const qsizetype reportsBefore = m_playerReports.all.size();
+    QElapsedTimer clock;
+    clock.start();
+    recorder->record();
+    QTest::qWait(stallMs);
+    const qint64 wallMs = clock.elapsed();
+    const qint64 playedMs = (script.taken().bytes.size() - before) * 1000 / 2 / 22050;
+    // Held by the open, the engine fed nothing past the output's queue (300 ms); free of it,
+    // the output plays all along but for a busy machine's stutter.
+    QVERIFY2(playedMs > wallMs * 2 / 3,
+             qPrintable(QStringLiteral("%1 ms played in %2 ms").arg(playedMs).arg(wallMs)));
+    QVERIFY2(m_playerReports.all.size() - reportsBefore >= 3,
+             qPrintable(QString::number(m_playerReports.all.size() - reportsBefore)));
+    script.openWaitMs = 0;
 }
 
 void TestSoundEngine::recorderKeepsItsTake()
@@ -1221,10 +1254,15 @@ void TestSoundEngine::pluginThatCannotBeLoadedSaysWhy()
 
 void TestSoundEngine::shutdownDoesNotWaitOnAStuckServer()
 {
-    // The engine's thread waits inside an open, as on a sound server whose process is stopped:
-    // the program still ends at once.
+    // An open waits, as on a sound server whose process is stopped, and a stream's driver holds
+    // the engine's thread: the program still ends at once.
+    const auto recorder = TSoundRecorder::make();
+    recorder->record();
+    QTRY_COMPARE(recorder->mode(), TSoundRecorder::Mode::Recording);
     script.openWaitMs = 3000;
     m_player->play();
+    QTest::qWait(200);
+    script.lookWaitMs = 3000;
     QTest::qWait(200);
     QElapsedTimer clock;
     clock.start();
