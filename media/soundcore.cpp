@@ -1,14 +1,9 @@
 #include "media/soundcore.h"
 
-#include <QTimer>
-
-SoundCore::SoundCore(Report report) : m_report(std::move(report))
-{
-    // A child, so that it moves to the engine's thread with the core.
-    m_beat = new QTimer(this);
-    m_beat->setInterval(beatMs);
-    connect(m_beat, &QTimer::timeout, this, &SoundCore::beat);
-}
+SoundCore::SoundCore(SoundClock &clock, Report report)
+    : m_clock(clock), m_report(std::move(report)),
+      m_beat(clock.timer(this, SoundClock::Repeat::Every, [this] { beat(); }))
+{}
 
 SoundCore::~SoundCore()
 {
@@ -24,7 +19,7 @@ void SoundCore::warmUp()
 void SoundCore::setRecording(int unit, const QString &path, qint64 lengthMs)
 {
     m_players[unit] = std::make_unique<RecordingPlayer>(
-        m_plugin,
+        m_plugin, m_clock,
         [this, unit](qint64 command, const TSoundReport &report) {
             m_report(unit, command, report);
         },
@@ -56,7 +51,7 @@ TakeRecorder &SoundCore::recorder(int unit)
     std::unique_ptr<TakeRecorder> &recorder = m_recorders[unit];
     if (!recorder) {
         recorder = std::make_unique<TakeRecorder>(
-            m_plugin, [this, unit](qint64 command, const TSoundReport &report) {
+            m_plugin, m_clock, [this, unit](qint64 command, const TSoundReport &report) {
                 m_report(unit, command, report);
             });
     }
@@ -78,7 +73,7 @@ void SoundCore::quietOthers(int unit)
 void SoundCore::keepBeat()
 {
     if (!m_beat->isActive())
-        m_beat->start();
+        m_beat->start(beatMs);
 }
 
 void SoundCore::beat()
