@@ -187,6 +187,8 @@ private slots:
     void oneSoundAtATime();
     void microphoneSilentOrGone_data();
     void microphoneSilentOrGone();
+    void takeEndsAtTheLongestTake();
+    void reportsKeepTheirIntervals();
     void pluginThatCannotBeLoadedSaysWhy();
     // Last: the engine cannot be used after it.
     void shutdownDoesNotWaitOnAStuckServer();
@@ -1162,6 +1164,9 @@ void TestSoundEngine::microphoneSilentOrGone_data()
     QTest::addColumn<bool>("lost");
     QTest::newRow("silent for 1.2 s: goes on") << "silent 1200" << false;
     QTest::newRow("silent for 3.5 s: lost") << "silent 3500" << true;
+    // Either side of 3 s and the longest wait for a block so far (a beat, here).
+    QTest::newRow("silent for 2.9 s: goes on") << "silent 2900" << false;
+    QTest::newRow("silent for 3.2 s: lost") << "silent 3200" << true;
     QTest::newRow("the input gone") << "gone" << true;
 }
 
@@ -1194,6 +1199,76 @@ void TestSoundEngine::microphoneSilentOrGone()
     // What came before is kept.
     QVERIFY2(recorder->recordedMs() >= 250, qPrintable(QString::number(recorder->recordedMs())));
     QVERIFY(!reports.reasons().contains(Reason::Failed) || lost);
+}
+
+void TestSoundEngine::takeEndsAtTheLongestTake()
+{
+    // Five minutes of recording: the take ends by itself once it is as long as a take may be,
+    // whole, and plays back.
+    const auto recorder = TSoundRecorder::make();
+    Reports reports;
+    recorder->reported = [&reports](const TSoundReport &report) { reports.all << report; };
+    recorder->record();
+    QVERIFY(reports.next());
+    const qint64 startMs = soundClock->nowMs();
+    pass(TSoundEngine::longestTakeMs - 1000);
+    QCOMPARE(recorder->mode(), TSoundRecorder::Mode::Recording);
+    QVERIFY(reports.next(2000));
+    QCOMPARE(reports.last().reason, Reason::Limit);
+    QCOMPARE(recorder->mode(), TSoundRecorder::Mode::Idle);
+    QCOMPARE(recorder->recordedMs(), TSoundEngine::longestTakeMs);
+    // At the beat where the take came to its length.
+    const qint64 tookMs = soundClock->nowMs() - startMs;
+    QVERIFY2(tookMs >= TSoundEngine::longestTakeMs && tookMs <= TSoundEngine::longestTakeMs + 50,
+             qPrintable(QString::number(tookMs)));
+    recorder->playBack();
+    QVERIFY(reports.next());
+    QCOMPARE(recorder->mode(), TSoundRecorder::Mode::Playing);
+    pass(500);
+    recorder->stop();
+    QVERIFY(reports.next());
+    QCOMPARE(recorder->recordedMs(), TSoundEngine::longestTakeMs);
+    QCOMPARE(reports.reasons(),
+             (QList<Reason>{Reason::Started, Reason::Limit, Reason::Started, Reason::Stopped}));
+}
+
+void TestSoundEngine::reportsKeepTheirIntervals()
+{
+    // Playing, the player says its place every progressMs; recording, a recorder says its take
+    // and level every beat; nothing says more, whatever the machine does meanwhile.
+    QCOMPARE(m_player->open(m_longRecording), 0);
+    QList<qint64> playerAt, recorderAt;
+    Reports reports;
+    m_player->setReportReceiver([&](const TSoundReport &report) {
+        m_playerReports.all << report;
+        if (report.reason == Reason::Progress)
+            playerAt << soundClock->nowMs();
+    });
+    m_player->play();
+    QVERIFY(m_playerReports.next());
+    const qint64 playedAt = soundClock->nowMs();
+    pass(2000);
+    QCOMPARE(playerAt.size(), 2000 / TSoundEngine::progressMs);
+    for (qsizetype i = 0; i < playerAt.size(); ++i)
+        QCOMPARE(playerAt[i] - playedAt, (i + 1) * TSoundEngine::progressMs);
+
+    m_player->pause();
+    QVERIFY(m_playerReports.next());
+    const auto recorder = TSoundRecorder::make();
+    recorder->reported = [&](const TSoundReport &report) {
+        reports.all << report;
+        if (report.reason == Reason::Progress)
+            recorderAt << soundClock->nowMs();
+    };
+    recorder->record();
+    QVERIFY(reports.next());
+    const qint64 recordedAt = soundClock->nowMs();
+    pass(1000);
+    QCOMPARE(recorderAt.size(), 1000 / 50);
+    for (qsizetype i = 0; i < recorderAt.size(); ++i)
+        QCOMPARE(recorderAt[i] - recordedAt, (i + 1) * 50);
+    recorder->stop();
+    QVERIFY(reports.next());
 }
 
 void TestSoundEngine::pluginThatCannotBeLoadedSaysWhy()
