@@ -47,11 +47,18 @@ QString TSoundEngine::pluginPath()
 
 namespace {
 
-std::shared_ptr<SoundClock> &theClock()
+struct EngineClock
+{
+    std::shared_ptr<SoundClock> clock = SoundClock::steady();
+    // Once read, it stays: timers and deadlines have been made on it.
+    bool read = false;
+};
+
+EngineClock &theClock()
 {
     // Never destroyed, like the back end's factory: the engine's thread may outlive the
     // program's last event.
-    static auto *clock = new std::shared_ptr<SoundClock>(SoundClock::steady());
+    static auto *clock = new EngineClock;
     return *clock;
 }
 
@@ -59,12 +66,17 @@ std::shared_ptr<SoundClock> &theClock()
 
 void TSoundEngine::setClock(std::shared_ptr<SoundClock> clock)
 {
-    theClock() = std::move(clock);
+    if (theClock().read || !clock) {
+        qWarning("The sound engine's clock is given once, before the engine is first used");
+        return;
+    }
+    theClock().clock = std::move(clock);
 }
 
 SoundClock &TSoundEngine::clock()
 {
-    return *theClock();
+    theClock().read = true;
+    return *theClock().clock;
 }
 
 void TSoundEngine::start()

@@ -14,9 +14,11 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QMutex>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 #include <cstring>
 
@@ -161,6 +163,7 @@ private slots:
     void initTestCase();
     void init();
     void cleanup();
+    void manualClockRunsWhatFallsDueInOrder();
     void playerReportsEachChange();
     void playerFailsAndComesBack_data();
     void playerFailsAndComesBack();
@@ -247,6 +250,50 @@ void TestSoundEngine::cleanup()
     // Every stream goes with its unit.
     QVERIFY(within(5000, [] { return script.streamsOpen == 0; }));
     QCOMPARE(script.streamsOpen.load(), 0);
+}
+
+void TestSoundEngine::manualClockRunsWhatFallsDueInOrder()
+{
+    // The tests' clock: each timer that falls due runs at its own time, in order, on its own
+    // thread, and the clock goes on once another thread's timer has run there.
+    ManualClock clock;
+    QThread other;
+    QObject there;
+    there.moveToThread(&other);
+    other.start();
+    QList<std::pair<QString, qint64>> fired;
+    QMutex lock;
+    const auto note = [&](const QString &name) {
+        QMutexLocker locked(&lock);
+        fired.append({name, clock.nowMs()});
+    };
+    const auto every30 = clock.timer(this, SoundClock::Repeat::Every, [&] { note("30 here"); });
+    const auto every50 = clock.timer(&there, SoundClock::Repeat::Every, [&] { note("50 there"); });
+    const auto once = clock.timer(this, SoundClock::Repeat::Once, [&] { note("once"); });
+    every30->start(30);
+    every50->start(50);
+    once->start(70);
+    clock.advance(100);
+    QCOMPARE(clock.nowMs(), 100);
+    QCOMPARE(fired, (QList<std::pair<QString, qint64>>{{"30 here", 30},
+                                                       {"50 there", 50},
+                                                       {"30 here", 60},
+                                                       {"once", 70},
+                                                       {"30 here", 90},
+                                                       {"50 there", 100}}));
+    QVERIFY(!once->isActive());
+    QCOMPARE(every50->remainingMs(), 50);
+    // A thread that sleeps on the clock wakes at its time, and misses the beats meanwhile.
+    fired.clear();
+    QMetaObject::invokeMethod(
+        &there, [&] { clock.sleep(120); }, Qt::QueuedConnection);
+    every30->stop();
+    clock.settle();
+    clock.advance(200);
+    QCOMPARE(fired, (QList<std::pair<QString, qint64>>{
+                        {"50 there", 220}, {"50 there", 250}, {"50 there", 300}}));
+    other.quit();
+    other.wait();
 }
 
 void TestSoundEngine::playerReportsEachChange()
