@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDeadlineTimer>
+#include "media/soundclock.h"
 
 #include <atomic>
 #include <memory>
@@ -13,7 +13,7 @@ class CommandDeadline
 {
 public:
     CommandDeadline() = default;
-    CommandDeadline(QDeadlineTimer timer, qint64 command,
+    CommandDeadline(SoundDeadline timer, qint64 command,
                     std::shared_ptr<const std::atomic<qint64>> givenUpTo)
         : m_timer(timer), m_command(command), m_givenUpTo(std::move(givenUpTo))
     {}
@@ -24,7 +24,7 @@ public:
     }
 
 private:
-    QDeadlineTimer m_timer = QDeadlineTimer(QDeadlineTimer::Forever);
+    SoundDeadline m_timer;
     qint64 m_command = 0;
     std::shared_ptr<const std::atomic<qint64>> m_givenUpTo;
 };

@@ -92,7 +92,8 @@ qint64 TRecordingDevice::position() const
     // on, it never goes back from what it said.
     if (m_mode != Mode::Playing)
         return m_position;
-    const qint64 since = std::min<qint64>(m_sinceReport.elapsed(), extrapolateMs);
+    const qint64 since =
+        std::min<qint64>(TSoundEngine::clock().nowMs() - m_reportedAtMs, extrapolateMs);
     m_shown = std::max(m_shown, std::min(m_length, m_position + qint64(double(since) * m_speed)));
     return m_shown;
 }
@@ -112,7 +113,7 @@ void TRecordingDevice::received(const TSoundReport &report)
     }
     m_position = report.positionMs;
     m_speed = report.speed;
-    m_sinceReport.start();
+    m_reportedAtMs = TSoundEngine::clock().nowMs();
     // Only a report of the same sound going on keeps what was said; any change starts anew.
     if (report.reason != TSoundReport::Reason::Progress || m_mode != Mode::Playing)
         m_shown = m_position;

@@ -2,7 +2,6 @@
 
 #include "media/mediadevice.h"
 
-#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 
@@ -57,7 +56,8 @@ private:
     Mode m_mode = Mode::NotReady;
     qint64 m_position = 0;
     double m_speed = 1;
-    QElapsedTimer m_sinceReport;
+    // When the last report came, on the engine's clock.
+    qint64 m_reportedAtMs = 0;
     // The place said last while playing, which the place said never goes back from.
     mutable qint64 m_shown = 0;
     // How far the place moves on after a report: to the next one, due a beat after its time.

@@ -15,9 +15,10 @@ constexpr qint64 progressMs = TSoundReport::progressMs;
 
 } // namespace
 
-RecordingPlayer::RecordingPlayer(SoundPlugin &plugin, Report report, const QString &path,
-                                 qint64 lengthMs)
-    : m_plugin(plugin), m_report(std::move(report)), m_path(path), m_lengthMs(lengthMs)
+RecordingPlayer::RecordingPlayer(SoundPlugin &plugin, const SoundClock &clock, Report report,
+                                 const QString &path, qint64 lengthMs)
+    : m_plugin(plugin), m_clock(clock), m_report(std::move(report)), m_path(path),
+      m_lengthMs(lengthMs)
 {}
 
 RecordingPlayer::~RecordingPlayer() = default;
@@ -137,7 +138,7 @@ void RecordingPlayer::resumeOutput()
     fill();
     m_output->setPaused(false);
     m_mode = Mode::Playing;
-    m_sinceProgress.start();
+    m_progressAtMs = m_clock.nowMs();
 }
 
 void RecordingPlayer::quiet()
@@ -262,7 +263,7 @@ void RecordingPlayer::start(qint64 command, CommandDeadline deadline, Reason rea
                      fill();
                      m_output->setPaused(false);
                      m_mode = Mode::Playing;
-                     m_sinceProgress.start();
+                     m_progressAtMs = m_clock.nowMs();
                      tell(command, reason);
                  });
 }
@@ -301,8 +302,8 @@ bool RecordingPlayer::tick()
         tell(0, Reason::AtEnd);
         return closing;
     }
-    if (m_sinceProgress.elapsed() >= progressMs) {
-        m_sinceProgress.start();
+    if (m_clock.nowMs() - m_progressAtMs >= progressMs) {
+        m_progressAtMs = m_clock.nowMs();
         tell(0, Reason::Progress);
     }
     return true;

@@ -4,10 +4,10 @@
 #include "media/outputend.h"
 #include "media/pendingopen.h"
 #include "media/playerfeed.h"
+#include "media/soundclock.h"
 #include "media/soundreport.h"
 
 #include "media/commanddeadline.h"
-#include <QElapsedTimer>
 #include <QString>
 
 #include <functional>
@@ -30,7 +30,8 @@ public:
     using Mode = TSoundReport::Mode;
     using Reason = TSoundReport::Reason;
 
-    RecordingPlayer(SoundPlugin &plugin, Report report, const QString &path, qint64 lengthMs);
+    RecordingPlayer(SoundPlugin &plugin, const SoundClock &clock, Report report,
+                    const QString &path, qint64 lengthMs);
     ~RecordingPlayer();
 
     // The commands, each with its number for the report that answers it. A Play or a resume
@@ -71,6 +72,7 @@ private:
     void resumeOutput();
 
     SoundPlugin &m_plugin;
+    const SoundClock &m_clock;
     Report m_report;
     QString m_path;
     qint64 m_lengthMs = 0;
@@ -90,8 +92,9 @@ private:
     QByteArray m_fade;
     // Outputs closed by Prev, playing their fade out.
     FadingOutputs m_closing;
+    // When the place was last said while playing, on the engine's clock.
+    qint64 m_progressAtMs = 0;
     // The output that a Play or resume opens. Last, so that its answer finds the player whole
     // until the player has gone.
     PendingOpen m_open;
-    QElapsedTimer m_sinceProgress;
 };

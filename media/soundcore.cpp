@@ -1,10 +1,11 @@
 #include "media/soundcore.h"
 
 #include <QMutex>
-#include <QTimer>
 
-SoundCore::SoundCore(Report report)
-    : m_report(std::move(report)), m_postBox(std::make_shared<PostBox>(this)),
+SoundCore::SoundCore(SoundClock &clock, Report report)
+    : m_clock(clock), m_report(std::move(report)),
+      m_beat(clock.timer(this, SoundClock::Repeat::Every, [this] { beat(); })),
+      m_postBox(std::make_shared<PostBox>(this)),
       // What the devices' thread opened comes back here, after what is queued, and the beat
       // then goes on for the stream; not once the core has gone.
       m_plugin([box = m_postBox](std::function<void()> work) {
@@ -18,13 +19,9 @@ SoundCore::SoundCore(Report report)
                   },
                   Qt::QueuedConnection);
           }
-      })
-{
-    // A child, so that it moves to the engine's thread with the core.
-    m_beat = new QTimer(this);
-    m_beat->setInterval(beatMs);
-    connect(m_beat, &QTimer::timeout, this, &SoundCore::beat);
-}
+      },
+      &clock)
+{}
 
 SoundCore::~SoundCore()
 {
@@ -43,7 +40,7 @@ void SoundCore::warmUp()
 void SoundCore::setRecording(int unit, const QString &path, qint64 lengthMs)
 {
     m_players[unit] = std::make_unique<RecordingPlayer>(
-        m_plugin,
+        m_plugin, m_clock,
         [this, unit](qint64 command, const TSoundReport &report) {
             m_report(unit, command, report);
         },
@@ -75,7 +72,7 @@ TakeRecorder &SoundCore::recorder(int unit)
     std::unique_ptr<TakeRecorder> &recorder = m_recorders[unit];
     if (!recorder) {
         recorder = std::make_unique<TakeRecorder>(
-            m_plugin, [this, unit](qint64 command, const TSoundReport &report) {
+            m_plugin, m_clock, [this, unit](qint64 command, const TSoundReport &report) {
                 m_report(unit, command, report);
             });
     }
@@ -97,7 +94,7 @@ void SoundCore::quietOthers(int unit)
 void SoundCore::keepBeat()
 {
     if (!m_beat->isActive())
-        m_beat->start();
+        m_beat->start(beatMs);
 }
 
 void SoundCore::beat()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "media/recordingplayer.h"
+#include "media/soundclock.h"
 #include "media/soundplugin.h"
 #include "media/takerecorder.h"
 
@@ -10,11 +11,10 @@
 #include <map>
 #include <memory>
 
-class QTimer;
-
 // The engine's state on the engine's thread: the sound library, the listening recording's
 // player and the recorders, each a unit that reports on its own, and the beat that drives
-// them while something sounds or records. Every function runs on that thread.
+// them while something sounds or records, on the engine's clock. Every function runs on that
+// thread.
 class SoundCore final : public QObject
 {
 public:
@@ -22,7 +22,7 @@ public:
     static constexpr int beatMs = 50;
 
     using Report = std::function<void(int unit, qint64 command, const TSoundReport &)>;
-    explicit SoundCore(Report report);
+    SoundCore(SoundClock &clock, Report report);
     ~SoundCore() override;
 
     // Loads the sound library and connects to the sound system ahead of the first Play.
@@ -44,8 +44,9 @@ public:
 private:
     void beat();
 
+    SoundClock &m_clock;
     Report m_report;
-    QTimer *m_beat = nullptr;
+    std::unique_ptr<SoundClock::Timer> m_beat;
     // Where the devices' thread hands its work back, while the core is there to take it.
     struct PostBox
     {

@@ -4,7 +4,6 @@
 
 #include <QCoreApplication>
 #include <QThread>
-#include <QTimer>
 
 #include <algorithm>
 
@@ -46,13 +45,47 @@ QString TSoundEngine::pluginPath()
     return SoundPlugin::path();
 }
 
+namespace {
+
+struct EngineClock
+{
+    std::shared_ptr<SoundClock> clock = SoundClock::steady();
+    // Once read, it stays: timers and deadlines have been made on it.
+    bool read = false;
+};
+
+EngineClock &theClock()
+{
+    // Never destroyed, like the back end's factory: the engine's thread may outlive the
+    // program's last event.
+    static auto *clock = new EngineClock;
+    return *clock;
+}
+
+} // namespace
+
+void TSoundEngine::setClock(std::shared_ptr<SoundClock> clock)
+{
+    if (theClock().read || !clock) {
+        qWarning("The sound engine's clock is given once, before the engine is first used");
+        return;
+    }
+    theClock().clock = std::move(clock);
+}
+
+SoundClock &TSoundEngine::clock()
+{
+    theClock().read = true;
+    return *theClock().clock;
+}
+
 void TSoundEngine::start()
 {
     if (m_thread || m_shutDown)
         return;
     m_thread = new QThread;
     m_thread->setObjectName(QStringLiteral("sound"));
-    m_core = new SoundCore([this](int unit, qint64 command, const TSoundReport &report) {
+    m_core = new SoundCore(clock(), [this](int unit, qint64 command, const TSoundReport &report) {
         QMetaObject::invokeMethod(
             this, [this, unit, command, report] { deliver(unit, command, report); },
             Qt::QueuedConnection);
@@ -88,8 +121,6 @@ bool TSoundEngine::shutdown(int waitMs)
 {
     if (!m_shutDown) {
         m_shutDown = true;
-        for (auto &[unit, state] : m_units)
-            delete state.deadline;
         m_units.clear();
         if (m_thread) {
             // The thread ends once everything has stopped there.
@@ -115,10 +146,8 @@ int TSoundEngine::addUnit(Receiver receive)
     const int unit = m_nextUnit++;
     Unit &state = m_units[unit];
     state.receive = std::move(receive);
-    state.deadline = new QTimer(this);
-    state.deadline->setSingleShot(true);
-    state.deadline->setTimerType(Qt::PreciseTimer);
-    QObject::connect(state.deadline, &QTimer::timeout, this, [this, unit] { noAnswer(unit); });
+    state.deadline =
+        clock().timer(this, SoundClock::Repeat::Once, [this, unit] { noAnswer(unit); });
     return unit;
 }
 
@@ -127,8 +156,7 @@ void TSoundEngine::removeUnit(int unit)
     const auto found = m_units.find(unit);
     if (found == m_units.end())
         return;
-    // Maybe from inside the unit's own deadline or report.
-    found->second.deadline->deleteLater();
+    // Maybe from inside the unit's own deadline or report: the timer allows for that.
     m_units.erase(found);
     if (m_core)
         QMetaObject::invokeMethod(
@@ -152,8 +180,8 @@ void TSoundEngine::command(int unit, Command work)
     // engine's thread a little before, so that a command this side has answered never sounds
     // afterwards; and it never carries out one that this side has given up on.
     const CommandDeadline deadline(
-        QDeadlineTimer(std::max(0, state.deadline->remainingTime() - 100), Qt::PreciseTimer),
-        command, state.givenUpTo);
+        SoundDeadline(clock(), std::max<qint64>(0, state.deadline->remainingMs() - 100)), command,
+        state.givenUpTo);
     QMetaObject::invokeMethod(
         m_core,
         [core = m_core, work = std::move(work), unit, command, deadline] {

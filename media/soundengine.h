@@ -2,6 +2,7 @@
 
 #include "media/commanddeadline.h"
 #include "media/soundbackend.h"
+#include "media/soundclock.h"
 #include "media/soundreport.h"
 
 #include "media/commanddeadline.h"
@@ -15,7 +16,6 @@
 
 class SoundCore;
 class QThread;
-class QTimer;
 
 // The one owner of all sound: the listening recording and the recorders' takes, their
 // streams and their state live on a thread of the engine's own, which alone talks to the
@@ -44,6 +44,11 @@ public:
     // that would be loaded, empty when there is none.
     static void setPluginPath(const QString &path);
     static QString pluginPath();
+    // The clock that both sides read: the beat, the reports' intervals, the microphone's
+    // silence, the take's length against the time it took, and the wait for an answer. The
+    // machine's steady clock by default; a test gives its own before the engine is first used.
+    static void setClock(std::shared_ptr<SoundClock> clock);
+    static SoundClock &clock();
 
     // Starts the thread, at the first command; the back end is loaded there when a command
     // first needs it.
@@ -113,7 +118,7 @@ private:
         // The first command that waits for a report, and when the engine stops waiting.
         qint64 waiting = 0;
         qint64 lastSent = 0;
-        QTimer *deadline = nullptr;
+        std::unique_ptr<SoundClock::Timer> deadline;
         // Commands that this side has given up on and answered itself, shared with the
         // engine's thread, which never carries them out; their late reports are not shown.
         std::shared_ptr<std::atomic<qint64>> givenUpTo = std::make_shared<std::atomic<qint64>>(0);

@@ -93,12 +93,12 @@ TSoundBackend *SoundPlugin::backend()
 class SoundDevices
 {
 public:
-    static SoundDevices *make()
+    static SoundDevices *make(SoundClock *clock)
     {
         static auto *kept = new std::vector<std::unique_ptr<SoundDevices>>;
         static QMutex keeping;
         const QMutexLocker lock(&keeping);
-        kept->push_back(std::unique_ptr<SoundDevices>(new SoundDevices));
+        kept->push_back(std::unique_ptr<SoundDevices>(new SoundDevices(clock)));
         return kept->back().get();
     }
 
@@ -141,9 +141,13 @@ public:
     }
 
 private:
-    SoundDevices() : m_thread(new QThread), m_worker(new QObject)
+    explicit SoundDevices(SoundClock *clock) : m_thread(new QThread), m_worker(new QObject)
     {
         m_thread->setObjectName(QStringLiteral("sound devices"));
+        // A timer that never runs: the clock's way to know the thread. Made before the worker
+        // moves, which takes it along.
+        if (clock)
+            m_known = clock->timer(m_worker, SoundClock::Repeat::Once, [] {});
         m_worker->moveToThread(m_thread);
         QObject::connect(m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
         m_thread->start();
@@ -167,6 +171,7 @@ private:
     std::unique_ptr<TSoundBackend> m_backend;
     QThread *m_thread;
     QObject *m_worker;
+    std::unique_ptr<SoundClock::Timer> m_known;
 };
 
 namespace {
@@ -209,7 +214,7 @@ void handOver(std::unique_ptr<TSoundStream> stream, TSoundError error,
 
 } // namespace
 
-SoundPlugin::SoundPlugin(Post post) : m_post(std::move(post)) {}
+SoundPlugin::SoundPlugin(Post post, SoundClock *clock) : m_post(std::move(post)), m_clock(clock) {}
 
 SoundPlugin::~SoundPlugin()
 {
@@ -252,7 +257,7 @@ void SoundPlugin::open(bool input, const TSoundFormat &format, const CommandDead
         return;
     }
     if (!m_devices)
-        m_devices = SoundDevices::make();
+        m_devices = SoundDevices::make(m_clock);
     const bool queued = m_devices->run(
         [openOn, devices = m_devices, post = m_post, deadline, opened] {
             auto [stream, error] = openOn();
@@ -282,7 +287,7 @@ void SoundPlugin::prepare()
         return;
     }
     if (!m_devices)
-        m_devices = SoundDevices::make();
+        m_devices = SoundDevices::make(m_clock);
     m_devices->run([backend] { backend->prepare(); });
 }
 

@@ -3,6 +3,7 @@
 #include "media/soundbackend.h"
 
 #include "media/commanddeadline.h"
+#include "media/soundclock.h"
 #include <QLibrary>
 #include <QString>
 
@@ -32,9 +33,11 @@ public:
     static void setPath(const QString &path);
     static QString path();
 
-    // What runs work on the engine's thread, after what is queued there already.
+    // What runs work on the engine's thread, after what is queued there already, and the
+    // engine's clock, which is told of the devices' thread (a clock moved by hand lets it
+    // finish what it was sent before time moves on).
     using Post = std::function<void(std::function<void()>)>;
-    explicit SoundPlugin(Post post = {});
+    explicit SoundPlugin(Post post = {}, SoundClock *clock = nullptr);
     ~SoundPlugin();
     SoundPlugin(const SoundPlugin &) = delete;
     SoundPlugin &operator=(const SoundPlugin &) = delete;
@@ -65,6 +68,7 @@ private:
               Opened opened);
 
     Post m_post;
+    SoundClock *m_clock;
     QLibrary m_library;
     bool m_tried = false;
     QString m_failure;

@@ -23,8 +23,8 @@ constexpr qint64 longestBlockMs = 2000;
 
 } // namespace
 
-TakeRecorder::TakeRecorder(SoundPlugin &plugin, Report report)
-    : m_plugin(plugin), m_report(std::move(report))
+TakeRecorder::TakeRecorder(SoundPlugin &plugin, const SoundClock &clock, Report report)
+    : m_plugin(plugin), m_clock(clock), m_report(std::move(report))
 {}
 
 TakeRecorder::~TakeRecorder() = default;
@@ -67,10 +67,8 @@ void TakeRecorder::record(qint64 command, CommandDeadline deadline)
                      m_input = std::move(input);
                      m_input->setPaused(false);
                      m_mode = Mode::Recording;
-                     m_sinceInput.start();
-                     m_sinceOpened.start();
+                     m_inputAtMs = m_openedAtMs = m_progressAtMs = m_clock.nowMs();
                      m_longestWaitMs = 0;
-                     m_sinceProgress.start();
                      tell(command, Reason::Started);
                  });
 }
@@ -99,7 +97,7 @@ void TakeRecorder::playBack(qint64 command, CommandDeadline deadline)
                      m_output->setPaused(false);
                      m_mode = Mode::Playing;
                      m_playingBack = false;
-                     m_sinceProgress.start();
+                     m_progressAtMs = m_clock.nowMs();
                      tell(command, Reason::Started);
                  });
     m_playingBack = m_open.active();
@@ -167,12 +165,12 @@ void TakeRecorder::takeInput()
     }
     if (got) {
         m_longestWaitMs =
-            std::max(m_longestWaitMs, std::min(m_sinceInput.elapsed(), longestBlockMs));
+            std::max(m_longestWaitMs, std::min(m_clock.nowMs() - m_inputAtMs, longestBlockMs));
         if (!m_begun) {
             m_begun = true;
             m_previous.clear();
         }
-        m_sinceInput.start();
+        m_inputAtMs = m_clock.nowMs();
         m_level = peak / 32768.0;
     }
 }
@@ -220,8 +218,9 @@ bool TakeRecorder::tick()
             return closing;
         }
         const qint64 silentMs = silentInputMs + (m_begun ? m_longestWaitMs : longestBlockMs);
-        const qint64 behindMs = m_sinceOpened.elapsed() - format.msFor(m_take.size());
-        if (!m_input->alive() || (m_sinceInput.elapsed() > silentMs && behindMs > silentMs)) {
+        const qint64 now = m_clock.nowMs();
+        const qint64 behindMs = now - m_openedAtMs - format.msFor(m_take.size());
+        if (!m_input->alive() || (now - m_inputAtMs > silentMs && behindMs > silentMs)) {
             end();
             tell(0, Reason::Failed, TSoundError::MicrophoneLost);
             return closing;
@@ -243,8 +242,8 @@ bool TakeRecorder::tick()
     } else {
         return closing;
     }
-    if (m_sinceProgress.elapsed() >= progressMs) {
-        m_sinceProgress.start();
+    if (m_clock.nowMs() - m_progressAtMs >= progressMs) {
+        m_progressAtMs = m_clock.nowMs();
         tell(0, Reason::Progress);
     }
     return true;

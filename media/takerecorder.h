@@ -3,11 +3,11 @@
 #include "media/commanddeadline.h"
 #include "media/outputend.h"
 #include "media/pendingopen.h"
+#include "media/soundclock.h"
 #include "media/soundreport.h"
 
 #include "media/commanddeadline.h"
 #include <QByteArray>
-#include <QElapsedTimer>
 
 #include <functional>
 #include <memory>
@@ -24,7 +24,7 @@ public:
     // The takes' format: a voice needs no more; five minutes take 26 MB.
     static constexpr TSoundFormat format{44100, 1};
 
-    TakeRecorder(SoundPlugin &plugin, Report report);
+    TakeRecorder(SoundPlugin &plugin, const SoundClock &clock, Report report);
     ~TakeRecorder();
 
     // A Record or a Play back that comes after its deadline is dropped, with NoAnswer; Stop is
@@ -51,6 +51,7 @@ private:
     void fill();
 
     SoundPlugin &m_plugin;
+    const SoundClock &m_clock;
     Report m_report;
     Mode m_mode = Mode::Stopped;
     QByteArray m_take;
@@ -58,10 +59,11 @@ private:
     QByteArray m_previous;
     bool m_begun = false;
     std::unique_ptr<TSoundStream> m_input;
-    QElapsedTimer m_sinceInput;
-    // Recording: since the input was opened, which the take's length is held against, and the
-    // longest wait for the input's next block so far.
-    QElapsedTimer m_sinceOpened;
+    // On the engine's clock: when the input last gave something; recording, when the input was
+    // opened, which the take's length is held against; and the longest wait for the input's
+    // next block so far.
+    qint64 m_inputAtMs = 0;
+    qint64 m_openedAtMs = 0;
     qint64 m_longestWaitMs = 0;
     double m_level = 0;
     // Playing back: the output and the bytes of the take handed on to it.
@@ -70,7 +72,7 @@ private:
     OutputEnd m_end;
     // Outputs stopped while playing back, playing their fade out.
     FadingOutputs m_closing;
-    QElapsedTimer m_sinceProgress;
+    qint64 m_progressAtMs = 0;
     // The input that a Record opens, or the output that a Play back opens (m_playingBack).
     // Last, so that its answer finds the recorder whole until the recorder has gone.
     PendingOpen m_open;

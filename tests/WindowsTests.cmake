@@ -49,7 +49,8 @@ target_compile_definitions(tst_player PRIVATE
 add_dependencies(tst_player soravin_sound)
 soravin_windows_test(tst_recorder soravin_toolkit checkdesigns.cpp scriptedrecorder.h
     testrecorder.h)
-soravin_windows_test(tst_soundengine soravin_toolkit checkdesigns.cpp scriptedsound.h)
+soravin_windows_test(tst_soundengine soravin_toolkit checkdesigns.cpp manualclock.h
+    scriptedsound.h)
 foreach(name tst_toolkit tst_player tst_recorder tst_soundengine)
     soravin_windows_run(${name} ${name} ${SORAVIN_OFFSCREEN})
 endforeach()

@@ -5,7 +5,10 @@
 // The test changes the script from its own thread while the engine's thread uses it, so every
 // switch is atomic. It can refuse to open, lose its streams, stop answering for a while (every
 // open then waits, as a stalled sound server makes it), hold the engine's thread at a stream,
-// and hold back its input.
+// and hold back its input. Its clock is the machine's, or a manual one that the test moves on:
+// then its outputs play and its inputs record only as the test moves time on, and an open or a
+// stream that waits, waits for that.
+#include "manualclock.h"
 #include "media/soundbackend.h"
 
 #include <QElapsedTimer>
@@ -43,6 +46,9 @@ struct SoundScript
     // How long an output holds what it has taken from its queue before it is heard, as a
     // sound server does.
     std::atomic<int> heldMs{0};
+    // The clock that the streams play and record by, and the opens wait on; the machine's
+    // when null. Set before the streams open.
+    std::atomic<ManualClock *> clock{nullptr};
 
     // Every byte that the outputs took from their queues, in order: what is heard, heldMs
     // later. A break is where a new output opened or a queue was dropped: there the sound
@@ -131,6 +137,8 @@ public:
     ScriptedStream(SoundScript *script, const TSoundFormat &format, bool input)
         : m_script(script), m_format(format), m_input(input), m_generation(script->generation)
     {
+        m_machine.start();
+        m_lastMs = now();
         ++script->streamsOpen;
         if (!input) {
             script->markBreak();
@@ -153,7 +161,7 @@ public:
         if (paused && !m_paused && !m_input)
             m_script->hearSilence(m_heard);
         m_paused = paused;
-        m_clock.start();
+        m_lastMs = now();
     }
     bool write(const char *data, size_t size) override
     {
@@ -195,16 +203,25 @@ public:
 private:
     void holdOnce()
     {
-        if (const int ms = m_script->lookWaitMs.exchange(0))
-            QThread::msleep(ms);
+        if (const int ms = m_script->lookWaitMs.exchange(0)) {
+            if (ManualClock *clock = m_script->clock)
+                clock->sleep(ms);
+            else
+                QThread::msleep(ms);
+        }
     }
 
+    qint64 now() const
+    {
+        const ManualClock *clock = m_script->clock;
+        return clock ? clock->nowMs() : m_machine.elapsed();
+    }
     // What the clock has played away or brought in since the last look.
     void advance()
     {
-        if (!m_clock.isValid())
-            m_clock.start();
-        const qint64 ms = m_clock.restart();
+        const qint64 at = now();
+        const qint64 ms = at - m_lastMs;
+        m_lastMs = at;
         if (m_paused || !alive())
             return;
         const qint64 bytes = m_format.bytesFor(ms);
@@ -236,7 +253,8 @@ private:
     QByteArray m_queue;
     qint64 m_available = 0;
     qint64 m_sample = 0;
-    QElapsedTimer m_clock;
+    QElapsedTimer m_machine;
+    qint64 m_lastMs = 0;
 };
 
 class ScriptedBackend final : public TSoundBackend
@@ -271,8 +289,12 @@ public:
 private:
     void wait()
     {
-        if (const int ms = m_script->openWaitMs)
-            QThread::msleep(ms);
+        if (const int ms = m_script->openWaitMs) {
+            if (ManualClock *clock = m_script->clock)
+                clock->sleep(ms);
+            else
+                QThread::msleep(ms);
+        }
     }
 
     SoundScript *m_script;

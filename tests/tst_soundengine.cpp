@@ -1,8 +1,10 @@
 // The sound engine over a back end that the test scripts: its reports in every state of the
 // player and the recorder, and what it does when the sound system fails inside play, record
 // and play back, loses its streams, or stops answering. The real sound library is tested in a
-// desktop session (tst_sound, tst_microphone).
+// desktop session (tst_sound, tst_microphone). The engine's time is a manual clock that the
+// tests move on: nothing waits for time to pass, and every run comes out the same.
 #include "madesounds.h"
+#include "manualclock.h"
 #include "media/mp3decoder.h"
 #include "media/recordingdevice.h"
 #include "media/recordingplayer.h"
@@ -14,10 +16,11 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QMutex>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
+#include <QThread>
 
 #include <cstring>
 
@@ -26,8 +29,27 @@ Q_DECLARE_METATYPE(TSoundReport::Reason)
 namespace {
 
 SoundScript script;
+// The engine's time and the scripted sound's, which pass only as a test moves them on.
+const auto soundClock = std::make_shared<ManualClock>();
 
 using Reason = TSoundReport::Reason;
+
+// Time passes: the engine plays, records and beats through ms, and what it said meanwhile has
+// come.
+void pass(qint64 ms)
+{
+    soundClock->advance(ms);
+}
+
+// Time passes until done, for at most ms; whether it was done.
+bool within(qint64 ms, const std::function<bool()> &done)
+{
+    const qint64 until = soundClock->nowMs() + ms;
+    pass(0);
+    while (!done() && soundClock->nowMs() < until)
+        pass(5);
+    return done();
+}
 
 // What a unit reported, in order.
 struct Reports
@@ -44,15 +66,11 @@ struct Reports
         return changes;
     }
     const TSoundReport &last() const { return all.last(); }
-    // Waits for the next report that is not progress.
-    bool next(int ms = TSoundEngine::answerMs + 2000)
+    // Waits for the next report that is not progress, for at most ms of the engine's time.
+    bool next(qint64 ms = TSoundEngine::answerMs + 2000)
     {
         const qsizetype before = reasons().size();
-        QElapsedTimer clock;
-        clock.start();
-        while (reasons().size() == before && clock.elapsed() < ms)
-            QTest::qWait(5);
-        return reasons().size() > before;
+        return within(ms, [&] { return reasons().size() > before; });
     }
 };
 
@@ -147,6 +165,7 @@ private slots:
     void initTestCase();
     void init();
     void cleanup();
+    void manualClockRunsWhatFallsDueInOrder();
     void playerReportsEachChange();
     void playerFailsAndComesBack_data();
     void playerFailsAndComesBack();
@@ -174,6 +193,8 @@ private slots:
     void oneSoundAtATime();
     void microphoneSilentOrGone_data();
     void microphoneSilentOrGone();
+    void takeEndsAtTheLongestTake();
+    void reportsKeepTheirIntervals();
     void pluginThatCannotBeLoadedSaysWhy();
     // Last: the engine cannot be used after it.
     void shutdownDoesNotWaitOnAStuckServer();
@@ -191,6 +212,8 @@ private:
 
 void TestSoundEngine::initTestCase()
 {
+    TSoundEngine::setClock(soundClock);
+    script.clock = soundClock.get();
     TSoundEngine::setBackendFactory([] { return std::make_unique<ScriptedBackend>(&script); });
     TRecordingDevice::setOutputCheck([] { return true; });
     m_recording = m_folder.filePath("tone.mp3");
@@ -228,7 +251,52 @@ void TestSoundEngine::cleanup()
 {
     m_player.reset();
     // Every stream goes with its unit.
-    QTRY_COMPARE(script.streamsOpen.load(), 0);
+    QVERIFY(within(5000, [] { return script.streamsOpen == 0; }));
+    QCOMPARE(script.streamsOpen.load(), 0);
+}
+
+void TestSoundEngine::manualClockRunsWhatFallsDueInOrder()
+{
+    // The tests' clock: each timer that falls due runs at its own time, in order, on its own
+    // thread, and the clock goes on once another thread's timer has run there.
+    ManualClock clock;
+    QThread other;
+    QObject there;
+    there.moveToThread(&other);
+    other.start();
+    QList<std::pair<QString, qint64>> fired;
+    QMutex lock;
+    const auto note = [&](const QString &name) {
+        QMutexLocker locked(&lock);
+        fired.append({name, clock.nowMs()});
+    };
+    const auto every30 = clock.timer(this, SoundClock::Repeat::Every, [&] { note("30 here"); });
+    const auto every50 = clock.timer(&there, SoundClock::Repeat::Every, [&] { note("50 there"); });
+    const auto once = clock.timer(this, SoundClock::Repeat::Once, [&] { note("once"); });
+    every30->start(30);
+    every50->start(50);
+    once->start(70);
+    clock.advance(100);
+    QCOMPARE(clock.nowMs(), 100);
+    QCOMPARE(fired, (QList<std::pair<QString, qint64>>{{"30 here", 30},
+                                                       {"50 there", 50},
+                                                       {"30 here", 60},
+                                                       {"once", 70},
+                                                       {"30 here", 90},
+                                                       {"50 there", 100}}));
+    QVERIFY(!once->isActive());
+    QCOMPARE(every50->remainingMs(), 50);
+    // A thread that sleeps on the clock wakes at its time, and misses the beats meanwhile.
+    fired.clear();
+    QMetaObject::invokeMethod(
+        &there, [&] { clock.sleep(120); }, Qt::QueuedConnection);
+    every30->stop();
+    clock.settle();
+    clock.advance(200);
+    QCOMPARE(fired, (QList<std::pair<QString, qint64>>{
+                        {"50 there", 220}, {"50 there", 250}, {"50 there", 300}}));
+    other.quit();
+    other.wait();
 }
 
 void TestSoundEngine::playerReportsEachChange()
@@ -237,14 +305,14 @@ void TestSoundEngine::playerReportsEachChange()
     m_player->play();
     QVERIFY(m_playerReports.next());
     QCOMPARE(m_player->mode(), Mode::Playing);
-    QTest::qWait(300);
+    pass(300);
     m_player->pause();
     QVERIFY(m_playerReports.next());
     QCOMPARE(m_player->mode(), Mode::Paused);
     const qint64 pausedAt = m_player->position();
     QVERIFY2(pausedAt >= 200 && pausedAt < 900, qPrintable(QString::number(pausedAt)));
     // Paused, the place stands still.
-    QTest::qWait(300);
+    pass(300);
     QCOMPARE(m_player->position(), pausedAt);
     m_player->resume();
     QVERIFY(m_playerReports.next());
@@ -293,13 +361,13 @@ void TestSoundEngine::playerFailsAndComesBack()
     } else {
         m_player->play();
         QVERIFY(m_playerReports.next());
-        QTest::qWait(400);
+        pass(400);
         if (failure == "lost paused") {
             m_player->pause();
             QVERIFY(m_playerReports.next());
             script.outputOpens = false;
             ++script.generation;
-            QTest::qWait(100);
+            pass(100);
             m_player->resume();
         } else {
             ++script.generation;
@@ -344,7 +412,7 @@ void TestSoundEngine::movesAndKeepsItsMode()
     if (mode != "stopped") {
         m_player->play();
         QVERIFY(m_playerReports.next());
-        QTest::qWait(300);
+        pass(300);
         if (mode == "paused") {
             m_player->pause();
             QVERIFY(m_playerReports.next());
@@ -359,7 +427,7 @@ void TestSoundEngine::movesAndKeepsItsMode()
              qPrintable(QString::number(m_playerReports.last().positionMs)));
     // The output that was open stays open: the new place is heard at once.
     QCOMPARE(script.outputsOpened.load(), outputs);
-    QTest::qWait(400);
+    pass(400);
     m_player->seek(m_player->position() - 3000);
     QVERIFY(m_playerReports.next());
     const qint64 back = m_playerReports.last().positionMs;
@@ -386,20 +454,18 @@ void TestSoundEngine::slowerAndBack()
     QCOMPARE(m_player->open(m_longRecording), 0);
     m_player->play();
     QVERIFY(m_playerReports.next());
-    QTest::qWait(500);
+    pass(500);
     // How far the place moves in a second of playing, at the speed last asked for, between
     // two reports as they come.
     auto secondOfPlaying = [this]() -> qint64 {
-        QElapsedTimer clock;
         auto nextReport = [&] {
             const qsizetype before = m_playerReports.all.size();
             while (m_playerReports.all.size() == before)
-                QTest::qWait(1);
-            return std::pair(clock.elapsed(), m_playerReports.last().positionMs);
+                pass(1);
+            return std::pair(soundClock->nowMs(), m_playerReports.last().positionMs);
         };
-        clock.start();
         const auto [startMs, from] = nextReport();
-        QTest::qWait(1500);
+        pass(1500);
         const auto [endMs, to] = nextReport();
         return (to - from) * 1000 / std::max<qint64>(1, endMs - startMs);
     };
@@ -438,41 +504,41 @@ void TestSoundEngine::heardIsTheRecording()
     QVERIFY(recording.size() > 7 * rate);
     m_player->play();
     QVERIFY(m_playerReports.next());
-    QTest::qWait(400);
+    pass(400);
     m_player->pause();
     QVERIFY(m_playerReports.next());
     const qint64 pausedMs = m_playerReports.last().positionMs;
-    QTest::qWait(200);
+    pass(200);
     m_player->resume();
     QVERIFY(m_playerReports.next());
-    QTest::qWait(300);
+    pass(300);
     m_player->seek(5000);
     QVERIFY(m_playerReports.next());
-    QTest::qWait(400);
+    pass(400);
     m_player->setSpeed(0.75);
     QVERIFY(m_playerReports.next());
-    QTest::qWait(700);
+    pass(700);
     m_player->setSpeed(1);
     QVERIFY(m_playerReports.next());
-    QTest::qWait(300);
+    pass(300);
     m_player->pause();
     QVERIFY(m_playerReports.next());
     // Once the pause's fade has been played.
-    QTest::qWait(200);
+    pass(200);
     ++script.generation;
     m_player->seek(2000);
     QVERIFY(m_playerReports.next());
     QCOMPARE(m_playerReports.last().positionMs, 2000);
     m_player->play();
     QVERIFY(m_playerReports.next());
-    QTest::qWait(300);
+    pass(300);
     m_player->seekToStart();
     QVERIFY(m_playerReports.next());
     // Once the output that Prev closed has played its fade.
-    QTest::qWait(300);
+    pass(300);
     m_player->play();
     QVERIFY(m_playerReports.next());
-    QTest::qWait(200);
+    pass(200);
     m_player->seek(7000);
     QVERIFY(m_playerReports.next());
     QVERIFY(m_playerReports.next(3000));
@@ -573,10 +639,7 @@ void TestSoundEngine::placeSaidIsPlaceHeard()
     QList<qint64> behind;
     for (int i = 0; i < 8; ++i) {
         const qsizetype before = m_playerReports.all.size();
-        QElapsedTimer clock;
-        clock.start();
-        while (m_playerReports.all.size() == before && clock.elapsed() < 2000)
-            QTest::qWait(1);
+        within(2000, [&] { return m_playerReports.all.size() > before; });
         const qint64 heardMs = script.taken().bytes.size() / 2 * 1000 / rate - heldMs;
         const qint64 said = m_playerReports.last().positionMs;
         QVERIFY2(said <= std::max<qint64>(0, heardMs) + 20,
@@ -608,16 +671,15 @@ void TestSoundEngine::placeSaidWhileTheEngineIsHeld()
     QCOMPARE(m_player->open(m_longRecording), 0);
     m_player->play();
     QVERIFY(m_playerReports.next());
-    QTest::qWait(500);
+    pass(500);
     const auto recorder = TSoundRecorder::make();
     script.openWaitMs = 1500;
     recorder->record();
     qint64 before = m_player->position();
     qint64 furthest = 0;
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < 2500) {
-        QTest::qWait(10);
+    const qint64 until = soundClock->nowMs() + 2500;
+    while (soundClock->nowMs() < until) {
+        pass(10);
         const qint64 now = m_player->position();
         QVERIFY2(now >= before,
                  qPrintable(QStringLiteral("%1 ms after %2 ms").arg(now).arg(before)));
@@ -674,13 +736,13 @@ void TestSoundEngine::placeKeptAfterALossIsPlaceHeard()
     QCOMPARE(m_player->open(m_longRecording), 0);
     m_player->play();
     QVERIFY(m_playerReports.next());
-    QTest::qWait(1000);
+    pass(1000);
     qint64 stood = 0;
     if (paused) {
         m_player->pause();
         QVERIFY(m_playerReports.next());
         stood = m_playerReports.last().positionMs;
-        QTest::qWait(200);
+        pass(200);
         ++script.generation;
     } else {
         ++script.generation;
@@ -740,7 +802,7 @@ void TestSoundEngine::changesHoldOnAGoneOutput()
     const Samples recording = decoded(m_glide, m_player->length());
     m_player->play();
     QVERIFY(m_playerReports.next());
-    QTest::qWait(1000);
+    pass(1000);
     if (mode == "paused") {
         m_player->pause();
         QVERIFY(m_playerReports.next());
@@ -778,7 +840,7 @@ void TestSoundEngine::changesHoldOnAGoneOutput()
     QCOMPARE(m_playerReports.last().reason, Reason::Started);
     QVERIFY2(std::abs(m_playerReports.last().positionMs - said.positionMs) < 20,
              qPrintable(QString::number(m_playerReports.last().positionMs)));
-    QTest::qWait(400);
+    pass(400);
     const SoundScript::Taken taken = script.taken();
     const Samples heard = samplesOf(taken.bytes.mid(taken.breaks.last()));
     QVERIFY(heard.size() > rate / 5);
@@ -801,16 +863,14 @@ void TestSoundEngine::noAnswerWithinItsTime()
     // Every open waits longer than the engine waits for an answer, as with a sound server
     // whose process is stopped.
     script.openWaitMs = 3500;
-    QElapsedTimer clock;
-    clock.start();
+    const qint64 startMs = soundClock->nowMs();
     int beats = 0;
-    QTimer beat;
-    connect(&beat, &QTimer::timeout, [&] { ++beats; });
-    beat.start(50);
+    const auto beat = soundClock->timer(this, SoundClock::Repeat::Every, [&] { ++beats; });
+    beat->start(50);
     m_player->play();
     QVERIFY(m_playerReports.next(TSoundEngine::answerMs + 1000));
     // The engine's thread, which no open holds, answers a little before this side would.
-    const qint64 answeredMs = clock.elapsed();
+    const qint64 answeredMs = soundClock->nowMs() - startMs;
     QVERIFY2(answeredMs >= TSoundEngine::answerMs - 300 &&
                  answeredMs <= TSoundEngine::answerMs + 1000,
              qPrintable(QString::number(answeredMs)));
@@ -823,7 +883,7 @@ void TestSoundEngine::noAnswerWithinItsTime()
     // Once the open comes back, too late, its stream is closed unheard and nothing more is
     // said of it; the next Play plays.
     script.openWaitMs = 0;
-    QTest::qWait(2000);
+    pass(2000);
     QCOMPARE(script.outputsOpened.load(), 1);
     QCOMPARE(script.streamsOpen.load(), 0);
     QCOMPARE(m_playerReports.reasons(), QList<Reason>{Reason::Failed});
@@ -854,13 +914,13 @@ void TestSoundEngine::lateCommands()
     if (command != "play") {
         m_player->play();
         QVERIFY(m_playerReports.next());
-        QTest::qWait(300);
+        pass(300);
     }
     const auto recorder = TSoundRecorder::make();
     recorder->record();
-    QTRY_COMPARE(recorder->mode(), TSoundRecorder::Mode::Recording);
+    QVERIFY(within(1000, [&] { return recorder->mode() == TSoundRecorder::Mode::Recording; }));
     script.lookWaitMs = 2600;
-    QTest::qWait(100);
+    pass(100);
     if (command == "pause")
         m_player->pause();
     else if (command == "move")
@@ -876,10 +936,10 @@ void TestSoundEngine::lateCommands()
     script.openWaitMs = 0;
     const int outputs = script.outputsOpened;
     // The engine comes back; this side says what the sound does, and goes on saying it.
-    QTest::qWait(1500);
+    pass(1500);
     QCOMPARE(int(m_player->mode()), mode);
     const qint64 took = script.taken().bytes.size();
-    QTest::qWait(400);
+    pass(400);
     QCOMPARE(int(m_player->mode()), mode);
     // A dropped command leaves this side's own answer as the last word.
     const TSoundReport last = m_playerReports.last();
@@ -903,18 +963,18 @@ void TestSoundEngine::secondPressWhileTheFirstWaits()
     QCOMPARE(m_player->open(m_longRecording), 0);
     const auto recorder = TSoundRecorder::make();
     recorder->record();
-    QTRY_COMPARE(recorder->mode(), TSoundRecorder::Mode::Recording);
+    QVERIFY(within(1000, [&] { return recorder->mode() == TSoundRecorder::Mode::Recording; }));
     script.lookWaitMs = 2600;
-    QTest::qWait(100);
+    pass(100);
     m_player->play();
-    QTest::qWait(1000);
+    pass(1000);
     m_player->play();
     QVERIFY(m_playerReports.next());
     QCOMPARE(int(m_playerReports.last().error), int(TSoundError::NoAnswer));
     const int outputs = script.outputsOpened;
     script.openWaitMs = 0;
     // Past the second press's own two seconds.
-    QTest::qWait(2500);
+    pass(2500);
     QCOMPARE(m_player->mode(), TMediaDevice::Mode::Stopped);
     QCOMPARE(script.outputsOpened.load(), outputs);
     QCOMPARE(m_playerReports.reasons(), QList<Reason>{Reason::Failed});
@@ -928,19 +988,18 @@ void TestSoundEngine::stalledOpenDoesNotStarveWhatPlays()
     QCOMPARE(m_player->open(m_longRecording), 0);
     m_player->play();
     QVERIFY(m_playerReports.next());
-    QTest::qWait(300);
+    pass(300);
     constexpr int stallMs = 1500;
     script.openWaitMs = stallMs;
     const qsizetype before = script.taken().bytes.size();
     const qsizetype reportsBefore = m_playerReports.all.size();
-    QElapsedTimer clock;
-    clock.start();
+    const qint64 startMs = soundClock->nowMs();
     recorder->record();
-    QTest::qWait(stallMs);
-    const qint64 wallMs = clock.elapsed();
+    pass(stallMs);
+    const qint64 wallMs = soundClock->nowMs() - startMs;
     const qint64 playedMs = (script.taken().bytes.size() - before) * 1000 / 2 / 22050;
     // Held by the open, the engine fed nothing past the output's queue (300 ms); free of it,
-    // the output plays all along but for a busy machine's stutter.
+    // the output plays all along.
     QVERIFY2(playedMs > wallMs * 2 / 3,
              qPrintable(QStringLiteral("%1 ms played in %2 ms").arg(playedMs).arg(wallMs)));
     QVERIFY2(m_playerReports.all.size() - reportsBefore >= 3,
@@ -956,8 +1015,8 @@ void TestSoundEngine::recorderKeepsItsTake()
     recorder->record();
     QVERIFY(reports.next());
     QCOMPARE(recorder->mode(), TSoundRecorder::Mode::Recording);
-    QTRY_VERIFY(recorder->level() > 0.1);
-    QTest::qWait(500);
+    QVERIFY(within(5000, [&] { return recorder->level() > 0.1; }));
+    pass(500);
     recorder->stop();
     QVERIFY(reports.next());
     const qint64 take = recorder->recordedMs();
@@ -978,7 +1037,7 @@ void TestSoundEngine::recorderKeepsItsTake()
     recorder->playBack();
     QVERIFY(reports.next());
     QCOMPARE(recorder->mode(), TSoundRecorder::Mode::Playing);
-    QTRY_VERIFY(recorder->playedMs() > 100);
+    QVERIFY(within(5000, [&] { return recorder->playedMs() > 100; }));
     QVERIFY(reports.next(take + 2000));
     QCOMPARE(reports.last().reason, Reason::AtEnd);
 
@@ -1041,7 +1100,7 @@ void TestSoundEngine::everyChangeFades()
         QVERIFY(reports.next());
         QVERIFY(reports.next(3000));
         QCOMPARE(reports.last().reason, Reason::AtEnd);
-        QTest::qWait(100);
+        pass(100);
     } else if (!change.startsWith("take") && change != "play back") {
         QCOMPARE(m_player->open(m_longRecording), 0);
         ownStep = largestStep(decoded(m_longRecording, m_player->length()).mid(2205, 22050));
@@ -1051,11 +1110,11 @@ void TestSoundEngine::everyChangeFades()
         }
         m_player->play();
         QVERIFY(m_playerReports.next());
-        QTest::qWait(300);
+        pass(300);
         if (change == "pause" || change == "resume") {
             m_player->pause();
             QVERIFY(m_playerReports.next());
-            QTest::qWait(200);
+            pass(200);
         }
         if (change == "resume") {
             m_player->resume();
@@ -1070,7 +1129,7 @@ void TestSoundEngine::everyChangeFades()
             m_player->setSpeed(0.75);
             QVERIFY(m_playerReports.next());
         }
-        QTest::qWait(300);
+        pass(300);
     } else {
         // The microphone's tone: 8000 high at 440 Hz and 44.1 kHz.
         ownStep = int(std::ceil(8000 * 2 * M_PI * 440 / 44100));
@@ -1079,20 +1138,20 @@ void TestSoundEngine::everyChangeFades()
         recorder->reported = [&reports](const TSoundReport &report) { reports.all << report; };
         recorder->record();
         QVERIFY(reports.next());
-        QTest::qWait(change == "take end" ? 300 : 1000);
+        pass(change == "take end" ? 300 : 1000);
         recorder->stop();
         QVERIFY(reports.next());
         recorder->playBack();
         QVERIFY(reports.next());
         if (change == "take stop") {
-            QTest::qWait(300);
+            pass(300);
             recorder->stop();
             QVERIFY(reports.next());
         } else if (change == "take end") {
             QVERIFY(reports.next(3000));
             QCOMPARE(reports.last().reason, Reason::AtEnd);
         }
-        QTest::qWait(300);
+        pass(300);
     }
     const QList<Samples> heard = script.heard();
     QVERIFY(!heard.isEmpty());
@@ -1135,7 +1194,7 @@ void TestSoundEngine::oneSoundAtATime()
          {std::pair(recorder.get(), &reports), std::pair(other.get(), &otherReports)}) {
         take->record();
         QVERIFY(itsReports->next());
-        QTest::qWait(500);
+        pass(500);
         take->stop();
         QVERIFY(itsReports->next());
     }
@@ -1147,30 +1206,30 @@ void TestSoundEngine::oneSoundAtATime()
         QVERIFY(reports.next());
         QCOMPARE(recorder->mode(), TSoundRecorder::Mode::Playing);
     }
-    QTest::qWait(200);
+    pass(200);
     if (then == "play back") {
         recorder->playBack();
         QVERIFY(reports.next());
         QCOMPARE(recorder->mode(), TSoundRecorder::Mode::Playing);
-        QTRY_COMPARE(m_player->mode(), TMediaDevice::Mode::Paused);
+        QVERIFY(within(5000, [&] { return m_player->mode() == TMediaDevice::Mode::Paused; }));
         QCOMPARE(m_playerReports.last().reason, Reason::Paused);
     } else if (then == "play") {
         m_player->play();
         QVERIFY(m_playerReports.next());
         QCOMPARE(m_player->mode(), TMediaDevice::Mode::Playing);
-        QTRY_COMPARE(recorder->mode(), TSoundRecorder::Mode::Idle);
+        QVERIFY(within(5000, [&] { return recorder->mode() == TSoundRecorder::Mode::Idle; }));
         QCOMPARE(reports.last().reason, Reason::Stopped);
     } else {
         other->playBack();
         QVERIFY(otherReports.next());
         QCOMPARE(other->mode(), TSoundRecorder::Mode::Playing);
-        QTRY_COMPARE(recorder->mode(), TSoundRecorder::Mode::Idle);
+        QVERIFY(within(5000, [&] { return recorder->mode() == TSoundRecorder::Mode::Idle; }));
         QCOMPARE(reports.last().reason, Reason::Stopped);
     }
     // Once the first one's fade has been played, one output alone plays on.
-    QTest::qWait(300);
+    pass(300);
     const QList<Samples> before = script.heard();
-    QTest::qWait(300);
+    pass(300);
     const QList<Samples> after = script.heard();
     int sounding = 0;
     for (qsizetype i = 0; i < after.size(); ++i) {
@@ -1186,6 +1245,9 @@ void TestSoundEngine::microphoneSilentOrGone_data()
     QTest::addColumn<bool>("lost");
     QTest::newRow("silent for 1.2 s: goes on") << "silent 1200" << false;
     QTest::newRow("silent for 3.5 s: lost") << "silent 3500" << true;
+    // Either side of 3 s and the longest wait for a block so far (a beat, here).
+    QTest::newRow("silent for 2.9 s: goes on") << "silent 2900" << false;
+    QTest::newRow("silent for 3.2 s: lost") << "silent 3200" << true;
     QTest::newRow("the input gone") << "gone" << true;
 }
 
@@ -1198,15 +1260,15 @@ void TestSoundEngine::microphoneSilentOrGone()
     recorder->reported = [&reports](const TSoundReport &report) { reports.all << report; };
     recorder->record();
     QVERIFY(reports.next());
-    QTest::qWait(300);
+    pass(300);
     if (what == "gone") {
         ++script.generation;
     } else {
         script.inputHeld = true;
-        QTest::qWait(what.section(' ', 1).toInt());
+        pass(what.section(' ', 1).toInt());
         script.inputHeld = false;
     }
-    QTest::qWait(500);
+    pass(500);
     QCOMPARE(recorder->mode() == TSoundRecorder::Mode::Idle, lost);
     if (lost) {
         QCOMPARE(reports.last().reason, Reason::Failed);
@@ -1218,6 +1280,76 @@ void TestSoundEngine::microphoneSilentOrGone()
     // What came before is kept.
     QVERIFY2(recorder->recordedMs() >= 250, qPrintable(QString::number(recorder->recordedMs())));
     QVERIFY(!reports.reasons().contains(Reason::Failed) || lost);
+}
+
+void TestSoundEngine::takeEndsAtTheLongestTake()
+{
+    // Five minutes of recording: the take ends by itself once it is as long as a take may be,
+    // whole, and plays back.
+    const auto recorder = TSoundRecorder::make();
+    Reports reports;
+    recorder->reported = [&reports](const TSoundReport &report) { reports.all << report; };
+    recorder->record();
+    QVERIFY(reports.next());
+    const qint64 startMs = soundClock->nowMs();
+    pass(TSoundEngine::longestTakeMs - 1000);
+    QCOMPARE(recorder->mode(), TSoundRecorder::Mode::Recording);
+    QVERIFY(reports.next(2000));
+    QCOMPARE(reports.last().reason, Reason::Limit);
+    QCOMPARE(recorder->mode(), TSoundRecorder::Mode::Idle);
+    QCOMPARE(recorder->recordedMs(), TSoundEngine::longestTakeMs);
+    // At the beat where the take came to its length.
+    const qint64 tookMs = soundClock->nowMs() - startMs;
+    QVERIFY2(tookMs >= TSoundEngine::longestTakeMs && tookMs <= TSoundEngine::longestTakeMs + 50,
+             qPrintable(QString::number(tookMs)));
+    recorder->playBack();
+    QVERIFY(reports.next());
+    QCOMPARE(recorder->mode(), TSoundRecorder::Mode::Playing);
+    pass(500);
+    recorder->stop();
+    QVERIFY(reports.next());
+    QCOMPARE(recorder->recordedMs(), TSoundEngine::longestTakeMs);
+    QCOMPARE(reports.reasons(),
+             (QList<Reason>{Reason::Started, Reason::Limit, Reason::Started, Reason::Stopped}));
+}
+
+void TestSoundEngine::reportsKeepTheirIntervals()
+{
+    // Playing, the player says its place every progressMs; recording, a recorder says its take
+    // and level every beat; nothing says more, whatever the machine does meanwhile.
+    QCOMPARE(m_player->open(m_longRecording), 0);
+    QList<qint64> playerAt, recorderAt;
+    Reports reports;
+    m_player->setReportReceiver([&](const TSoundReport &report) {
+        m_playerReports.all << report;
+        if (report.reason == Reason::Progress)
+            playerAt << soundClock->nowMs();
+    });
+    m_player->play();
+    QVERIFY(m_playerReports.next());
+    const qint64 playedAt = soundClock->nowMs();
+    pass(2000);
+    QCOMPARE(playerAt.size(), 2000 / TSoundEngine::progressMs);
+    for (qsizetype i = 0; i < playerAt.size(); ++i)
+        QCOMPARE(playerAt[i] - playedAt, (i + 1) * TSoundEngine::progressMs);
+
+    m_player->pause();
+    QVERIFY(m_playerReports.next());
+    const auto recorder = TSoundRecorder::make();
+    recorder->reported = [&](const TSoundReport &report) {
+        reports.all << report;
+        if (report.reason == Reason::Progress)
+            recorderAt << soundClock->nowMs();
+    };
+    recorder->record();
+    QVERIFY(reports.next());
+    const qint64 recordedAt = soundClock->nowMs();
+    pass(1000);
+    QCOMPARE(recorderAt.size(), 1000 / 50);
+    for (qsizetype i = 0; i < recorderAt.size(); ++i)
+        QCOMPARE(recorderAt[i] - recordedAt, (i + 1) * 50);
+    recorder->stop();
+    QVERIFY(reports.next());
 }
 
 void TestSoundEngine::pluginThatCannotBeLoadedSaysWhy()
@@ -1237,8 +1369,8 @@ void TestSoundEngine::pluginThatCannotBeLoadedSaysWhy()
     // The player's Play and a recorder's Record over it fail, and their reports carry why.
     QList<TSoundReport> reports;
     const auto keep = [&reports](qint64, const TSoundReport &report) { reports << report; };
-    RecordingPlayer(plugin, keep, m_recording, 1500).play(1, {});
-    TakeRecorder(plugin, keep).record(2, {});
+    RecordingPlayer(plugin, *soundClock, keep, m_recording, 1500).play(1, {});
+    TakeRecorder(plugin, *soundClock, keep).record(2, {});
     SoundPlugin::factory() = scripted;
     SoundPlugin::setPath({});
     QVERIFY(!loaded);
@@ -1258,22 +1390,24 @@ void TestSoundEngine::shutdownDoesNotWaitOnAStuckServer()
     // the engine's thread: the program still ends at once.
     const auto recorder = TSoundRecorder::make();
     recorder->record();
-    QTRY_COMPARE(recorder->mode(), TSoundRecorder::Mode::Recording);
+    QVERIFY(within(1000, [&] { return recorder->mode() == TSoundRecorder::Mode::Recording; }));
     script.openWaitMs = 3000;
     m_player->play();
-    QTest::qWait(200);
+    pass(200);
     script.lookWaitMs = 3000;
-    QTest::qWait(200);
+    pass(200);
+    // On the machine's clock: what the program's end waits for the thread.
     QElapsedTimer clock;
     clock.start();
     QVERIFY(!TSoundEngine::instance().shutdown());
     QVERIFY2(clock.elapsed() < 1500, qPrintable(QString::number(clock.elapsed())));
     // Commands after the end are refused quietly.
     m_player->play();
-    QTest::qWait(100);
+    pass(100);
     QCOMPARE(m_playerReports.reasons(), QList<Reason>{});
     // The thread ends by itself once the open has come back.
-    QTRY_VERIFY_WITH_TIMEOUT(TSoundEngine::instance().shutdown(10), 5000);
+    pass(3000);
+    QVERIFY(within(2000, [] { return TSoundEngine::instance().shutdown(10); }));
 }
 
 QTEST_GUILESS_MAIN(TestSoundEngine)
