@@ -3,6 +3,7 @@
 #include "media/commanddeadline.h"
 #include "media/soundplugin.h"
 
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -14,15 +15,19 @@ class PendingOpen
 public:
     using Done = std::function<void(qint64 command, std::unique_ptr<TSoundStream>, TSoundError)>;
 
-    // Opens the default output, or input; done runs on the engine's thread with the last
-    // command that waits on it, unless the open has become stale. It may run at once.
+    // Opens the default output (which plays first at once) or input; done runs on the
+    // engine's thread with the last command that waits on it, unless the open has become
+    // stale. It may run at once.
     void begin(SoundPlugin &plugin, bool input, const TSoundFormat &format, qint64 command,
-               const CommandDeadline &deadline, Done done)
+               const CommandDeadline &deadline, QByteArray first, Done done)
     {
         const qint64 id = ++*m_current;
         m_waiting = id;
         m_command = command;
         m_deadline = deadline;
+        if (m_wanted)
+            *m_wanted = false;
+        m_wanted = std::make_shared<std::atomic<bool>>(true);
         auto opened = [this, current = std::weak_ptr(m_current), id,
                        done = std::move(done)](std::unique_ptr<TSoundStream> stream,
                                                TSoundError error) {
@@ -35,7 +40,8 @@ public:
         if (input)
             plugin.openInput(format, deadline, std::move(opened));
         else
-            plugin.openOutput(format, deadline, std::move(opened));
+            plugin.openOutput(format, deadline, std::move(first),
+                              [wanted = m_wanted] { return wanted->load(); }, std::move(opened));
     }
 
     bool active() const { return m_waiting != 0; }
@@ -45,6 +51,8 @@ public:
     qint64 cancel()
     {
         m_waiting = 0;
+        if (m_wanted)
+            *m_wanted = false;
         return m_command;
     }
     // The open waits beyond its deadline: the engine answers it itself, as the open may never
@@ -57,4 +65,6 @@ private:
     qint64 m_waiting = 0;
     qint64 m_command = 0;
     CommandDeadline m_deadline;
+    // Read on the devices' thread: whether the output may start to play there.
+    std::shared_ptr<std::atomic<bool>> m_wanted;
 };

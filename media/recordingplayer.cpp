@@ -246,23 +246,37 @@ void RecordingPlayer::start(qint64 command, CommandDeadline deadline, Reason rea
         }
     }
     // The default output now: a new one since the last Play is taken. It opens on the
-    // devices' thread; meanwhile the player stands stopped where it will start, a move or a
-    // speed changes where and how, and Pause, Prev or another unit's sound call it off.
-    m_open.begin(m_plugin, false, m_feed->format(), command, deadline,
-                 [this, reason](qint64 command, std::unique_ptr<TSoundStream> output,
-                                TSoundError failure) {
+    // devices' thread and plays the first samples there at once; meanwhile the player stands
+    // stopped where it will start, a move or a speed changes where and how, and Pause, Prev or
+    // another unit's sound call it off. Out of silence: a place mid-wave fades in.
+    m_feed->begin(m_placeMs, m_speed, m_feed->silence());
+    const TSoundFormat &format = m_feed->format();
+    QByteArray first;
+    while (!m_feed->ended() && first.size() < format.bytesFor(aheadMs)) {
+        const QByteArray piece = m_feed->next(format.bytesFor(pieceMs));
+        if (piece.isEmpty())
+            break;
+        first += piece;
+    }
+    m_open.begin(m_plugin, false, format, command, deadline, std::move(first),
+                 [this, reason, placeMs = m_placeMs,
+                  speed = m_speed](qint64 command, std::unique_ptr<TSoundStream> output,
+                                   TSoundError failure) {
                      if (!output) {
                          tell(command, Reason::Failed, failure);
                          return;
                      }
                      m_output = std::move(output);
                      m_pausing = false;
-                     // Out of silence: a place mid-wave fades in.
-                     m_feed->begin(m_placeMs, m_speed, m_feed->silence());
                      m_end.reset();
-                     fill();
                      m_output->setPaused(false);
                      m_mode = Mode::Playing;
+                     // Moved or sped up while the output opened: as a change while playing.
+                     if (m_placeMs != placeMs)
+                         change(m_placeMs, m_speed);
+                     else if (m_speed != speed)
+                         change(std::nullopt, m_speed);
+                     fill();
                      m_progressAtMs = m_clock.nowMs();
                      tell(command, reason);
                  });

@@ -222,19 +222,19 @@ SoundPlugin::~SoundPlugin()
 }
 
 void SoundPlugin::openOutput(const TSoundFormat &format, const CommandDeadline &deadline,
-                             Opened opened)
+                             QByteArray first, Wanted wanted, Opened opened)
 {
-    open(false, format, deadline, std::move(opened));
+    open(false, format, deadline, std::move(first), std::move(wanted), std::move(opened));
 }
 
 void SoundPlugin::openInput(const TSoundFormat &format, const CommandDeadline &deadline,
                             Opened opened)
 {
-    open(true, format, deadline, std::move(opened));
+    open(true, format, deadline, {}, {}, std::move(opened));
 }
 
 void SoundPlugin::open(bool input, const TSoundFormat &format, const CommandDeadline &deadline,
-                       Opened opened)
+                       QByteArray first, Wanted wanted, Opened opened)
 {
     TSoundBackend *backend = this->backend();
     const TSoundError none = input ? TSoundError::NoMicrophone : TSoundError::NoOutput;
@@ -242,12 +242,16 @@ void SoundPlugin::open(bool input, const TSoundFormat &format, const CommandDead
         handOver(nullptr, TSoundError::NoSoundLibrary, deadline, opened);
         return;
     }
-    const auto openOn = [backend, input, format, none] {
+    const auto openOn = [backend, input, format, none, first, wanted, deadline] {
         TSoundError error = none;
         std::unique_ptr<TSoundStream> stream =
             input ? backend->openInput(format, &error) : backend->openOutput(format, &error);
         if (!stream && error == TSoundError::NoError)
             error = none;
+        if (stream && !first.isEmpty() && !deadline.hasExpired() && (!wanted || wanted())) {
+            stream->write(first.constData(), size_t(first.size()));
+            stream->setPaused(false);
+        }
         return std::pair(std::move(stream), error);
     };
     if (!m_post) {

@@ -54,8 +54,12 @@ public:
     // stream is then closed unheard, so that a command answered already never sounds).
     using Opened = std::function<void(std::unique_ptr<TSoundStream>, TSoundError)>;
     // Opens the default output or input. Without a sound library, or without a way to the
-    // engine's thread, opened runs at once.
-    void openOutput(const TSoundFormat &format, const CommandDeadline &deadline, Opened opened);
+    // engine's thread, opened runs at once. An output given its first samples plays them at
+    // once where it opens, unless the deadline has passed or wanted() says no by then: a
+    // stream waiting to be handed over would play the silence of its pause ahead of them.
+    using Wanted = std::function<bool()>;
+    void openOutput(const TSoundFormat &format, const CommandDeadline &deadline,
+                    QByteArray first, Wanted wanted, Opened opened);
     void openInput(const TSoundFormat &format, const CommandDeadline &deadline, Opened opened);
     // Connects to the sound system ahead of the first stream.
     void prepare();
@@ -65,7 +69,7 @@ public:
 
 private:
     void open(bool input, const TSoundFormat &format, const CommandDeadline &deadline,
-              Opened opened);
+              QByteArray first, Wanted wanted, Opened opened);
 
     Post m_post;
     SoundClock *m_clock;

@@ -56,7 +56,7 @@ void TakeRecorder::record(qint64 command, CommandDeadline deadline)
     end();
     // The input opens on the devices' thread; meanwhile the recorder stands stopped with the
     // take it has, and Stop or Play back call the open off.
-    m_open.begin(m_plugin, true, format, command, deadline,
+    m_open.begin(m_plugin, true, format, command, deadline, {},
                  [this](qint64 command, std::unique_ptr<TSoundStream> input, TSoundError why) {
                      if (!input) {
                          tell(command, Reason::Failed, why);
@@ -84,15 +84,19 @@ void TakeRecorder::playBack(qint64 command, CommandDeadline deadline)
         tell(command, Reason::Stopped);
         return;
     }
-    m_open.begin(m_plugin, false, format, command, deadline,
+    // The output plays the take's first samples where it opens, at once.
+    m_handedOn = 0;
+    m_end.reset();
+    QByteArray first;
+    while (first.size() < format.bytesFor(aheadMs) && m_handedOn < m_take.size())
+        first += nextPiece();
+    m_open.begin(m_plugin, false, format, command, deadline, std::move(first),
                  [this](qint64 command, std::unique_ptr<TSoundStream> output, TSoundError why) {
                      if (!output) {
                          tell(command, Reason::Failed, why);
                          return;
                      }
                      m_output = std::move(output);
-                     m_handedOn = 0;
-                     m_end.reset();
                      fill();
                      m_output->setPaused(false);
                      m_mode = Mode::Playing;
@@ -175,27 +179,33 @@ void TakeRecorder::takeInput()
     }
 }
 
+QByteArray TakeRecorder::nextPiece()
+{
+    const qint64 fadeFrames = format.bytesFor(fadeMs) / 2;
+    const qint64 frames = m_take.size() / 2;
+    const qsizetype size =
+        std::min<qsizetype>(format.bytesFor(pieceMs), m_take.size() - m_handedOn);
+    QByteArray piece = m_take.mid(m_handedOn, size);
+    // The take's first and last samples fade in and out: it starts and ends mid-wave.
+    auto *samples = reinterpret_cast<qint16 *>(piece.data());
+    const qint64 first = m_handedOn / 2;
+    for (qint64 i = 0; i < size / 2; ++i) {
+        const qint64 at = first + i;
+        const qint64 edge = std::min(at, frames - 1 - at);
+        if (edge < fadeFrames)
+            samples[i] = qint16(std::lround(samples[i] * double(edge) / double(fadeFrames)));
+    }
+    m_handedOn += size;
+    return piece;
+}
+
 void TakeRecorder::fill()
 {
     const qint64 ahead = format.bytesFor(aheadMs);
-    const qint64 fadeFrames = format.bytesFor(fadeMs) / 2;
-    const qint64 frames = m_take.size() / 2;
     while (m_handedOn < m_take.size() && qint64(m_output->pending()) < ahead) {
-        const qsizetype size =
-            std::min<qsizetype>(format.bytesFor(pieceMs), m_take.size() - m_handedOn);
-        QByteArray piece = m_take.mid(m_handedOn, size);
-        // The take's first and last samples fade in and out: it starts and ends mid-wave.
-        auto *samples = reinterpret_cast<qint16 *>(piece.data());
-        const qint64 first = m_handedOn / 2;
-        for (qint64 i = 0; i < size / 2; ++i) {
-            const qint64 at = first + i;
-            const qint64 edge = std::min(at, frames - 1 - at);
-            if (edge < fadeFrames)
-                samples[i] = qint16(std::lround(samples[i] * double(edge) / double(fadeFrames)));
-        }
-        if (!m_output->write(piece.constData(), size_t(size)))
+        const QByteArray piece = nextPiece();
+        if (!m_output->write(piece.constData(), size_t(piece.size())))
             break;
-        m_handedOn += size;
     }
 }
 

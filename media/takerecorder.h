@@ -49,6 +49,8 @@ private:
     void end();
     void takeInput();
     void fill();
+    // The take's next piece to hand on, faded where the take starts and ends.
+    QByteArray nextPiece();
 
     SoundPlugin &m_plugin;
     const SoundClock &m_clock;
