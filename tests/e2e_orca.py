@@ -63,16 +63,28 @@ class Orca:
             text = self.text
         return [m.group(1) for m in re.finditer(r"SPEECH OUTPUT: '(.*?)'[\[{]", text, re.DOTALL)]
 
-    def said_after(self, count, seconds=30):
+    def said_after(self, count, seconds=30, until=None):
         """What Orca says after its first count utterances, waiting for it: on a busy machine
-        Orca takes seconds to follow a caret it was told of."""
+        Orca takes seconds to follow a caret it was told of. With until, it waits (as long) for
+        what it says to hold what until looks for."""
         deadline = time.monotonic() + seconds
         while time.monotonic() < deadline:
-            if len(self.spoken()) > count:
+            said = self.spoken()[count:]
+            if said and (until is None or until(said)):
                 time.sleep(0.3)
                 return self.spoken()[count:]
             time.sleep(0.1)
-        return []
+        return self.spoken()[count:]
+
+    def settle(self, quiet=1.0, seconds=30):
+        """Waits until Orca has said nothing new for quiet seconds: what it says of a focus
+        change may come long after the change on a busy machine."""
+        deadline = time.monotonic() + seconds
+        count, since = len(self.spoken()), time.monotonic()
+        while time.monotonic() < deadline and time.monotonic() - since < quiet:
+            time.sleep(0.1)
+            if len(self.spoken()) != count:
+                count, since = len(self.spoken()), time.monotonic()
 
     def stop(self):
         self.process.terminate()
@@ -116,12 +128,18 @@ def review(app, orca):
     if not check(f'the transcript\'s rows ({len(rows)}) have one with text around it',
                  target is not None):
         return
+    # The caret on the row above; once Orca has said what it says of the focus, the learner's
+    # Down moves it to the row, which Orca says.
+    text.set_caret_offset(starts[target - 1])
+    orca.settle()
     count = len(orca.spoken())
-    text.set_caret_offset(starts[target])
-    said = [as_said(line) for line in orca.said_after(count)]
+    subprocess.run(['xdotool', 'key', 'Down'], check=True)
+    said = [as_said(line) for line in orca.said_after(
+        count, until=lambda said: as_said(rows[target]) in [as_said(line) for line in said])]
     check(f'moved to row {target}, Orca says it: {said}', as_said(rows[target]) in said)
     for key, row, what in (('KP_Up', target, 'current'), ('KP_Page_Up', target + 1, 'next'),
                            ('KP_Home', target, 'previous'), ('KP_Home', target - 1, 'previous')):
+        orca.settle(quiet=0.5)
         count = len(orca.spoken())
         subprocess.run(['xdotool', 'key', key], check=True)
         said = [as_said(line) for line in orca.said_after(count)]
