@@ -33,6 +33,19 @@ double pitchAt(qint64 ms)
     return startHz + hzPerSecond * double(ms) / 1000;
 }
 
+// 50 ms of the samples from the first of the offsets (in ms) whose piece holds no stutter of
+// the server; the last one tried when all do.
+QList<qint16> steadyPiece(const QList<qint16> &samples, std::initializer_list<int> offsetsMs)
+{
+    QList<qint16> piece;
+    for (const int ms : offsetsMs) {
+        piece = samples.mid(qsizetype(ms) * monitorRate / 1000, monitorRate / 20);
+        if (!holdsStutter(piece))
+            break;
+    }
+    return piece;
+}
+
 // The steps recording: second k plays a steady stepPitch(k).
 constexpr int stepCount = 12;
 double stepPitch(int second)
@@ -240,10 +253,13 @@ void TestSound::playsPausesResumesAndRewinds()
     QTRY_COMPARE(m_device->mode(), TMediaDevice::Mode::Paused);
     const qint64 pausedAt = m_device->position();
     int silentMs = 0;
-    const QList<qint16> beforePause = monitor.lastSound(800, monitorRate / 20, &silentMs);
+    const QList<qint16> lastHeard = monitor.lastSound(800, monitorRate / 10, &silentMs);
     QVERIFY2(silentMs >= 500,
              qPrintable(QStringLiteral("sound until %1 ms before the end").arg(silentMs)));
-    QVERIFY(beforePause.size() == monitorRate / 20);
+    QVERIFY(lastHeard.size() == monitorRate / 10);
+    // 50 ms of what was heard last, before the pause's fade, and not one that a busy server's
+    // stutter garbled.
+    const QList<qint16> beforePause = steadyPiece(lastHeard, {0, 25});
 
     // Resumed where it paused: the pitch heard goes on from the last heard before the pause.
     m_device->resume();
@@ -255,8 +271,10 @@ void TestSound::playsPausesResumesAndRewinds()
              qPrintable(QStringLiteral("paused at %1 ms, resumed at %2 ms")
                             .arg(pausedAt)
                             .arg(lastChange().positionMs)));
-    const QList<qint16> resumed = monitor.awaitSound(3000, monitorRate / 20);
-    QVERIFY2(!resumed.isEmpty(), "nothing heard after resuming");
+    const QList<qint16> firstHeard = monitor.awaitSound(3000, monitorRate / 10);
+    QVERIFY2(firstHeard.size() == monitorRate / 10, "nothing heard after resuming");
+    // After the resume's fade in.
+    const QList<qint16> resumed = steadyPiece(firstHeard, {10, 40});
     QVERIFY2(std::abs(pitchOf(resumed) - pitchOf(beforePause)) < 250,
              qPrintable(QStringLiteral("heard %1 Hz before the pause and %2 Hz after it")
                             .arg(pitchOf(beforePause))
