@@ -7,7 +7,6 @@
 #include "media/soundclock.h"
 #include "media/soundreport.h"
 
-#include "media/commanddeadline.h"
 #include <QString>
 
 #include <functional>

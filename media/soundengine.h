@@ -5,7 +5,6 @@
 #include "media/soundclock.h"
 #include "media/soundreport.h"
 
-#include "media/commanddeadline.h"
 #include <QObject>
 #include <QString>
 

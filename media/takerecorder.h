@@ -6,7 +6,6 @@
 #include "media/soundclock.h"
 #include "media/soundreport.h"
 
-#include "media/commanddeadline.h"
 #include <QByteArray>
 
 #include <functional>
